@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: MIT
+# Settings every target of ours shares.
+add_library(brimlow_settings INTERFACE)
+target_compile_features(brimlow_settings INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(brimlow_settings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(brimlow_settings INTERFACE
+  BRIMLOW_VERSION="${PROJECT_VERSION}"
+  BRIMLOW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+if(BRIMLOW_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Applied to the whole build so Qt's inline code and our tests agree on the ABI.
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the command line asks for.
+struct CommandLine {
+    bool runWindow = true;    // false: exit with exitCode without a window
+    int exitCode = 0;
+    std::string poolFile;     // a pool to open at start, empty for none
+};
+
+// Handles --help, --version and --check (which need no display) and finds the pool file.
+// Writes to stdout and stderr itself.
+CommandLine ParseCommandLine(int argc, char** argv);

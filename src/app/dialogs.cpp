@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "app/dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString appTitle()
+{
+    return QApplication::applicationName();
+}
+
+int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+            QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption.isEmpty() ? appTitle() : caption, toDisplayText(text), buttons, parent);
+    return box.exec();
+}
+
+}  // namespace
+
+QString toDisplayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+void QtDialogs::message(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::NoIcon, {}, text, QMessageBox::Ok);
+}
+
+void QtDialogs::errorBox(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::Critical, {}, text, QMessageBox::Ok);
+}
+
+void QtDialogs::informationBox(QWidget* parent, const QString& text, const QString& caption)
+{
+    showBox(parent, QMessageBox::Information, caption, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::askYesNo(QWidget* parent, const QString& text)
+{
+    return showBox(parent, QMessageBox::Information, {}, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString QtDialogs::openFileName(QWidget* parent, const QString& startFolder, const QStringList& filters,
+                                const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, QString(), startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QFont QtDialogs::chooseFont(QWidget* parent, const QFont& initial)
+{
+    QFontDialog dialog(initial, parent);
+    // A cancelled dialog keeps the font it started with.
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFont() : initial;
+}
+
+int QtDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}

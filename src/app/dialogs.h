@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+// Every box and modal dialog the program shows goes through here, so tests can answer them
+// without a nested event loop. The shipped program uses QtDialogs.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Plain box with OK, titled with the application name.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // Critical icon, OK.
+    virtual void errorBox(QWidget* parent, const QString& text) = 0;
+    // Information icon, OK; an empty caption means the application name.
+    virtual void informationBox(QWidget* parent, const QString& text, const QString& caption = {}) = 0;
+    // Information icon, Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // File to open, or an empty string when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& startFolder, const QStringList& filters,
+                                 const QString& defaultSuffix) = 0;
+    // Font dialog starting at `initial`; returns the chosen font, or `initial` when cancelled.
+    virtual QFont chooseFont(QWidget* parent, const QFont& initial) = 0;
+    // Runs a modal dialog (option dialog, picture window, about box) and returns its result.
+    virtual int exec(QDialog& dialog) = 0;
+};
+
+// Real modal Qt boxes and dialogs.
+class QtDialogs final : public Dialogs {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    void errorBox(QWidget* parent, const QString& text) override;
+    void informationBox(QWidget* parent, const QString& text, const QString& caption = {}) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& startFolder, const QStringList& filters,
+                         const QString& defaultSuffix) override;
+    QFont chooseFont(QWidget* parent, const QFont& initial) override;
+    int exec(QDialog& dialog) override;
+};
+
+// Texts reach the screen with CR LF line breaks as the pool and messages build them.
+QString toDisplayText(const QString& text);

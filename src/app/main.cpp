@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#include <QApplication>
+
+#include "app/commandline.h"
+#include "app/mainwindow.h"
+
+int main(int argc, char** argv)
+{
+    // --help, --version and --check run before any window, so they need no display.
+    const CommandLine cl = ParseCommandLine(argc, argv);
+    if (!cl.runWindow)
+        return cl.exitCode;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brimlow"));
+    QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
+
+    TForm1 form;
+    form.show();
+    if (!cl.poolFile.empty())
+        form.openPool(QString::fromLocal8Bit(cl.poolFile.c_str()));
+    return QApplication::exec();
+}

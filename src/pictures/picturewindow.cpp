@@ -1,0 +1,4 @@
+// SPDX-License-Identifier: MIT
+#include "app/mainwindow.h"
+
+void TForm1::bildClick() {}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pool/pool.h"
+
+namespace brimlow {
+
+// How a load ended. Messages for the user are ready to show; the caller picks the box.
+enum class LoadStatus {
+    Ok,          // loaded; see LoadResult::tooManyQuestions
+    CannotOpen,  // error box: message is "Database <name> can't be open"
+    Enciphered,  // plain message: "Not available in this version."
+    ReadError,   // error box with message; the questions read before the error stay loaded
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::Ok;
+    std::string message;            // empty when Ok
+    bool tooManyQuestions = false;  // more than 500 "#1" lines: tell the user TooManyQuestionsMessage
+    bool ok() const { return status == LoadStatus::Ok; }
+};
+
+inline constexpr std::string_view TooManyQuestionsMessage =
+    "This pool has more than 500 questions; only the first 500 are loaded.";
+inline constexpr std::string_view EncipheredMessage = "Not available in this version.";
+
+// What the reader met on its way, for the pool checker. Line numbers count from 1.
+struct LoadEvent {
+    enum class Kind {
+        QuestionStart,       // a "#1" line; question = its number (also past 500)
+        AnswerBeyondEighth,  // answer line 9 or later; detail = 1 when it starts with X or x
+        EmptyAnswerLine,     // an empty line read inside an answer block
+        EmptyPictureLine,    // an empty line read inside a picture block
+        BlockBeforeFirst,    // a "#2", "#3" or "#4" block before the first "#1" (skipped)
+        EndInsideBlock,      // the file ended while a block was still open
+        UnknownMarker,       // a marker line that is no key and no block marker ("#pool" ...)
+        QuestionMarkerInQuestion,  // a "#1" line ended a question block (the next question is swallowed)
+        AnswerMarkerInQuestion,    // the first line of a question block is a "#2" line
+    };
+    Kind kind;
+    int line = 0;      // line of the file the event is about
+    int question = 0;  // number of the current question, 0 before the first
+    int detail = 0;
+};
+
+struct LoadLog {
+    std::vector<LoadEvent> events;
+    bool windows1252 = false;  // the file is no valid UTF-8 and was read as Windows-1252
+    int questionsInFile = 0;   // "#1" lines met, also those past 500
+};
+
+// Opens `path` and reads it into `s`, which must be emptied (ResetPool, QuestionCount = 0).
+// Sets PoolFolder to the folder of `path`. `log`, when given, receives what the checker reports.
+LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log = nullptr);
+
+// The same reader over bytes already in memory (no extension check, PoolFolder left alone).
+LoadResult LoadQuestionBytes(PoolState& s, std::string_view bytes, LoadLog* log = nullptr);
+
+// Text of the pool information message (caption "Information").
+std::string PoolInfoText(const PoolState& s);
+
+}  // namespace brimlow

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "testrun/wronganswers.h"
+
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QPushButton>
+
+Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("falsche"));
+    setWindowTitle(QStringLiteral("Wrong Answer"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    BitBtn1 = new QPushButton(QStringLiteral("Close"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Tfalsche::clearList() { ListBox1->clear(); }
+void Tfalsche::addLine(const QString& line) { ListBox1->addItem(line); }
+
+QStringList Tfalsche::lines() const
+{
+    QStringList out;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        out << ListBox1->item(i)->text();
+    return out;
+}
+
+void Tfalsche::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (FormClose)
+        FormClose();
+}

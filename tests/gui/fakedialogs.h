@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QStringList>
+#include <functional>
+
+#include "app/dialogs.h"
+
+// Answers every box at once and records what was shown, so tests need no nested event loop.
+// Each record is "kind: text", kind one of message, error, information, question.
+class FakeDialogs final : public Dialogs {
+public:
+    struct Script {
+        QStringList shown;                       // every box, in order
+        QStringList captions;                    // caption of each information box
+        QStringList openAnswers;                 // next file names for the open dialog ("" = cancel)
+        QString lastOpenFolder;                  // folder the open dialog started in
+        bool yesAnswer = true;                   // answer of the Yes/No question
+        std::function<QFont(const QFont&)> fontAnswer;      // null: cancel (returns the initial font)
+        std::function<int(QDialog&)> onExec;     // runs instead of a modal dialog; null: reject
+        std::function<void()> duringBox;         // runs while a box is "up" (timer ticks in a box)
+        int execCount = 0;
+    };
+
+    explicit FakeDialogs(Script* script) : s(script) {}
+
+    void message(QWidget*, const QString& text) override { record(QStringLiteral("message: ") + text); }
+    void errorBox(QWidget*, const QString& text) override { record(QStringLiteral("error: ") + text); }
+    void informationBox(QWidget*, const QString& text, const QString& caption) override
+    {
+        s->captions << caption;
+        record(QStringLiteral("information: ") + text);
+    }
+    bool askYesNo(QWidget*, const QString& text) override
+    {
+        record(QStringLiteral("question: ") + text);
+        return s->yesAnswer;
+    }
+    QString openFileName(QWidget*, const QString& startFolder, const QStringList&, const QString&) override
+    {
+        s->lastOpenFolder = startFolder;
+        return s->openAnswers.isEmpty() ? QString() : s->openAnswers.takeFirst();
+    }
+    QFont chooseFont(QWidget*, const QFont& initial) override
+    {
+        return s->fontAnswer ? s->fontAnswer(initial) : initial;
+    }
+    int exec(QDialog& dialog) override
+    {
+        ++s->execCount;
+        if (s->onExec)
+            return s->onExec(dialog);
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+
+private:
+    void record(const QString& line)
+    {
+        s->shown << line;
+        if (s->duringBox) {
+            auto f = std::move(s->duringBox);  // once
+            s->duringBox = nullptr;
+            f();
+        }
+    }
+    Script* s;
+};
