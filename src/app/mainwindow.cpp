@@ -14,6 +14,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     setWindowTitle(QStringLiteral("BRIMLOW Version 1.03 beta"));
     falsche = new Tfalsche(this);
     FormCreate();
+    setupDesktopIntegration();
 }
 
 TForm1::~TForm1() = default;

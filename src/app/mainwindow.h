@@ -95,6 +95,9 @@ public:
     // --- about (src/about/aboutbox.cpp)
     void aboutClick();
 
+    // --- desktop integration: shortcuts, answer keys, drag and drop (src/app/desktop.cpp)
+    void setupDesktopIntegration();  // called at the end of the constructor
+
     // Controls, by their design names (object names are the same).
     QToolBar* ToolBar1 = nullptr;
     QToolButton* preview = nullptr;
@@ -138,6 +141,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // src/app/desktop.cpp
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
