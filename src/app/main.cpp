@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brimlow"));
     QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     TForm1 form;
     form.show();

@@ -149,6 +149,9 @@ protected:
 private:
     void buildControls();
     bool loadPool(const QString& path);  // LoadQuestionFile with its messages; false on failure
+    void resetForOpen();                  // Open's steps before its dialog
+    void finishOpen(const QString& path);  // Open's steps after it; empty path: cancelled
+    void writeSpinFromMove();             // Next's and Previous's write of CurQuestion into SpinEdit1
 
     std::unique_ptr<brimlow::PoolState> st;
     std::unique_ptr<Dialogs> dlg;

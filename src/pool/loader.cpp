@@ -1,27 +1,606 @@
 // SPDX-License-Identifier: MIT
 #include "pool/loader.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
 namespace brimlow {
+namespace {
+
+constexpr std::string_view CrLf = "\r\n";
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr char CtrlZ = '\x1A';
+constexpr std::size_t MaxPictureChars = 255;
+
+// Counters that a huge file could push past INT_MAX stop there instead of overflowing.
+void bump(int& n)
+{
+    if (n < INT_MAX)
+        ++n;
+}
+
+// --- Encoding ---------------------------------------------------------------------------------
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isValidUtf8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = p + text.size();
+    while (p < end) {
+        // Pools are mostly ASCII: pass it eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::ptrdiff_t len = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < len || p[1] < lo || p[1] > hi)
+            return false;
+        for (std::ptrdiff_t k = 2; k < len; ++k)
+            if ((p[k] & 0xC0u) != 0x80u)
+                return false;
+        p += len;
+    }
+    return true;
+}
+
+// Windows-1252 bytes 0x80 to 0x9F. The five bytes Windows leaves undefined keep their own value.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t fromWindows1252(unsigned char c)
+{
+    return c >= 0x80 && c <= 0x9F ? Cp1252High[c - 0x80u] : c;
+}
+
+std::size_t utf8Size(char32_t cp)
+{
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+// Puts `line` into `out` as UTF-8, reusing out's room.
+void windows1252ToUtf8(std::string_view line, std::string& out)
+{
+    std::size_t size = 0;
+    for (char ch : line)
+        size += utf8Size(fromWindows1252(static_cast<unsigned char>(ch)));
+    out.resize(size);
+    char* o = out.data();
+    for (char ch : line) {
+        const char32_t cp = fromWindows1252(static_cast<unsigned char>(ch));
+        if (cp < 0x80) {
+            *o++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (cp >> 6));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *o++ = static_cast<char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+}
+
+// The bytes the reader sees: cut at Ctrl-Z, without a BOM. `windows1252` tells whether each
+// line still has to be converted to UTF-8; CR, LF and "#" are the same bytes in both encodings.
+std::string_view textOf(std::string_view bytes, bool& windows1252)
+{
+    bytes = bytes.substr(0, bytes.find(CtrlZ));
+    windows1252 = !isValidUtf8(bytes);
+    if (!windows1252 && bytes.starts_with(Bom))
+        bytes.remove_prefix(Bom.size());
+    return bytes;
+}
+
+// The first `count` characters of a UTF-8 string, never cutting a character in two.
+std::string_view firstChars(std::string_view s, std::size_t count)
+{
+    if (s.size() <= count)
+        return s;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0u) != 0x80u && chars++ == count)
+            return s.substr(0, i);
+    }
+    return s;
+}
+
+// --- Lines ------------------------------------------------------------------------------------
+
+// Splits text into lines. CR LF, a lone CR and a lone LF each end a line; the text after the last
+// line end is a line only when it is not empty.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text)
+        : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0))
+    {
+    }
+
+    bool atEnd() const { return pos_ >= text_.size(); }
+    int lineNo() const { return lineNo_; }
+
+    // The next line without its line end; false at the end of the text.
+    bool next(std::string_view& line)
+    {
+        if (atEnd())
+            return false;
+        // The next CR and the next LF are each searched once per stretch of text, so mixed and
+        // very long lines stay linear.
+        if (cr_ < pos_)
+            cr_ = find('\r', pos_);
+        if (lf_ < pos_)
+            lf_ = find('\n', pos_);
+        const std::size_t end = std::min(cr_, lf_);
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        if (end == cr_ && pos_ < text_.size() && text_[pos_] == '\n')
+            ++pos_;
+        bump(lineNo_);
+        return true;
+    }
+
+private:
+    std::size_t find(char c, std::size_t from) const
+    {
+        if (from >= text_.size())
+            return text_.size();
+        const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
+                   : text_.size();
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t cr_;
+    std::size_t lf_;
+    int lineNo_ = 0;
+};
+
+bool isMarker(std::string_view line)
+{
+    return line[0] == '#';
+}
+
+// "#1" to "#4": the first two characters count, the rest of the line is ignored.
+bool isBlockMarker(std::string_view line, char digit)
+{
+    return line.size() >= 2 && line[0] == '#' && line[1] == digit;
+}
+
+bool isHeaderKey(std::string_view line)
+{
+    return line == "#Copyright" || line == "#Pool" || line == "#Time";
+}
+
+// A marker line with a meaning: a header key or "#1" to "#4".
+bool isKeyMarker(std::string_view line)
+{
+    return isHeaderKey(line) || (line.size() >= 2 && line[0] == '#' && line[1] >= '1' && line[1] <= '4');
+}
+
+// "#" alone, or followed only by spaces: the usual way to end a block.
+bool isPlainEndMarker(std::string_view line)
+{
+    return line.find_first_not_of(' ', 1) == std::string_view::npos;
+}
+
+// --- The reader -------------------------------------------------------------------------------
+
+// Reads a pool question by question. ReadQuestion is one step; the loader repeats it to the end.
+class QuestionReader {
+public:
+    QuestionReader(PoolState& s, std::string_view text, bool windows1252, LoadLog* log)
+        : s_(s), lines_(text), log_(log), windows1252_(windows1252), questionNo_(s.QuestionCount), firstNo_(s.QuestionCount + 1)
+    {
+    }
+
+    bool atEnd() const { return lines_.atEnd(); }
+    bool tooManyQuestions() const { return questionNo_ > MaxQuestions; }
+
+    // One header entry or the blocks of one question. Steps 2 to 8 are tried in this order, each
+    // on the line the step before left in CurLine.
+    void ReadQuestion()
+    {
+        if (!LineKept)
+            ReadLine();
+        LineKept = false;
+        closedBlock_ = 0;
+
+        if (CurLine == "#Copyright") {
+            ReadValueLine();
+            s_.PoolCopyright.assign(CurLine);
+        }
+        if (CurLine == "#Pool") {
+            ReadValueLine();
+            s_.PoolName.assign(CurLine);
+        }
+        if (CurLine == "#Time") {
+            ReadValueLine();
+            s_.PoolTime.assign(CurLine);
+        }
+        if (isBlockMarker(CurLine, '1'))
+            readQuestionBlock();
+        if (isBlockMarker(CurLine, '2'))
+            readAnswerBlock();
+        if (isBlockMarker(CurLine, '3'))
+            readRemarkBlock();
+        if (isBlockMarker(CurLine, '4'))
+            readPictureBlock();
+
+        // A closing marker that is not held back is passed over by the next step.
+        if (log_ && !LineKept && closedBlock_ != 0 && isKeyMarker(CurLine)) {
+            if (closedBlock_ == 1 && isBlockMarker(CurLine, '1'))
+                note(LoadEvent::Kind::QuestionMarkerInQuestion, CurLineNo);
+            else
+                note(LoadEvent::Kind::MarkerReadPast, CurLineNo, closedBlock_);
+        }
+    }
+
+    // Leaves the reader's state where the design keeps it, and the counts.
+    void finish()
+    {
+        s_.CurLine.assign(CurLine);
+        s_.LineKept = LineKept;
+        s_.QuestionCount = std::min(questionNo_, MaxQuestions);
+        if (log_)
+            log_->questionsInFile = questionNo_ - (firstNo_ - 1);
+    }
+
+private:
+    // Reads the next line into CurLine; an empty line reads as " ". At the end of the file CurLine
+    // is " " too and the result is false, so a block stops there instead of reading on for ever.
+    bool ReadLine()
+    {
+        if (!readRaw())
+            return false;
+        if (log_ && isMarker(CurLine) && !isKeyMarker(CurLine) && !isPlainEndMarker(CurLine))
+            note(LoadEvent::Kind::UnknownMarker, CurLineNo);
+        return true;
+    }
+
+    // A header value: any line, a marker line included, is the value.
+    void ReadValueLine() { readRaw(); }
+
+    bool readRaw()
+    {
+        closedBlock_ = 0;
+        if (!lines_.next(CurLine)) {
+            CurLine = " ";
+            CurLineEmpty = false;
+            return false;
+        }
+        CurLineNo = lines_.lineNo();
+        if (windows1252_) {
+            windows1252ToUtf8(CurLine, converted_);
+            CurLine = converted_;
+        }
+        CurLineEmpty = CurLine.empty();
+        if (CurLineEmpty)
+            CurLine = " ";
+        return true;
+    }
+
+    // Questions past 500 and blocks before the first "#1" are read as usual but stored nowhere.
+    dbrec* current()
+    {
+        return questionNo_ >= firstNo_ && questionNo_ <= MaxQuestions ? &s_.Questions[questionNo_] : nullptr;
+    }
+    bool beforeFirst() const { return questionNo_ < firstNo_; }
+
+    void note(LoadEvent::Kind kind, int line, int detail = 0)
+    {
+        log_->events.push_back({kind, line, beforeFirst() ? 0 : questionNo_, detail});
+    }
+
+    void noteEndInside(int block, int markerLine)
+    {
+        if (log_)
+            note(LoadEvent::Kind::EndInsideBlock, markerLine, block);
+    }
+
+    void noteBeforeFirst(int block)
+    {
+        if (log_ && beforeFirst())
+            note(LoadEvent::Kind::BlockBeforeFirst, CurLineNo, block);
+    }
+
+    // Step 5: the question block. Its first line is never taken as its end.
+    void readQuestionBlock()
+    {
+        const int markerLine = CurLineNo;
+        bump(questionNo_);
+        if (log_)
+            note(LoadEvent::Kind::QuestionStart, markerLine);
+        dbrec* q = current();
+        if (q)
+            q->AnswerCount = 0;  // the emptied pool keeps the counts of the pool before
+        if (!ReadLine()) {
+            noteEndInside(1, markerLine);
+            return;
+        }
+        if (log_ && isKeyMarker(CurLine)) {
+            if (isBlockMarker(CurLine, '2'))
+                note(LoadEvent::Kind::AnswerMarkerInQuestion, CurLineNo);
+            else
+                note(LoadEvent::Kind::MarkerReadPast, CurLineNo, 1);
+        }
+        for (;;) {
+            if (q && !isMarker(CurLine))
+                q->Text.append(CrLf).append(CurLine);
+            if (!ReadLine()) {
+                noteEndInside(1, markerLine);
+                return;
+            }
+            if (isMarker(CurLine))
+                break;
+        }
+        closedBlock_ = 1;
+    }
+
+    // Step 6: the answer block. The first eight answers may carry the X mark.
+    void readAnswerBlock()
+    {
+        const int markerLine = CurLineNo;
+        noteBeforeFirst(2);
+        dbrec* q = current();
+        int n = 0;
+        if (q) {
+            q->Text.append(CrLf);
+            // A second answer block goes on after the first one's answers, so every mark stays on
+            // the answer the user sees it on.
+            n = q->AnswerCount;
+            if (log_ && n > 0)
+                note(LoadEvent::Kind::AnswerBlockAgain, markerLine, n);
+        }
+        for (;;) {
+            if (!ReadLine()) {
+                noteEndInside(2, markerLine);
+                break;
+            }
+            if (isMarker(CurLine)) {
+                closedBlock_ = 2;
+                break;
+            }
+            bump(n);
+            const bool xMark = CurLine[0] == 'X' || CurLine[0] == 'x';
+            if (log_) {
+                if (CurLineEmpty)
+                    note(LoadEvent::Kind::EmptyAnswerLine, CurLineNo);
+                if (n > MaxAnswerMarks)
+                    note(LoadEvent::Kind::AnswerBeyondEighth, CurLineNo, xMark ? 1 : 0);
+            }
+            if (!q)
+                continue;
+            q->Text.append(CrLf);
+            if (xMark && n <= MaxAnswerMarks) {
+                q->Right[n] = 1;
+                q->Text.push_back(' ');
+                q->Text.append(CurLine.substr(1));
+            } else {
+                q->Text.append(CurLine);
+            }
+        }
+        if (q)
+            q->AnswerCount = n;
+        LineKept = true;
+    }
+
+    // Step 7: the remark block. Its closing line stays held back only if an answer block was read.
+    void readRemarkBlock()
+    {
+        const int markerLine = CurLineNo;
+        noteBeforeFirst(3);
+        dbrec* q = current();
+        for (;;) {
+            if (!ReadLine()) {
+                noteEndInside(3, markerLine);
+                break;
+            }
+            if (isMarker(CurLine)) {
+                closedBlock_ = 3;
+                break;
+            }
+            if (q)
+                q->Remark.append(CurLine).append(CrLf);
+        }
+    }
+
+    // Step 8: the picture block. The last line counts; the closing line is always held back.
+    void readPictureBlock()
+    {
+        const int markerLine = CurLineNo;
+        noteBeforeFirst(4);
+        dbrec* q = current();
+        for (;;) {
+            if (!ReadLine()) {
+                noteEndInside(4, markerLine);
+                break;
+            }
+            if (isMarker(CurLine)) {
+                closedBlock_ = 4;
+                break;
+            }
+            if (log_) {
+                note(LoadEvent::Kind::PictureName, CurLineNo);
+                if (CurLineEmpty)
+                    note(LoadEvent::Kind::EmptyPictureLine, CurLineNo);
+            }
+            if (q)
+                q->Picture.assign(firstChars(CurLine, MaxPictureChars));
+        }
+        LineKept = true;
+    }
+
+    PoolState& s_;
+    LineReader lines_;
+    LoadLog* log_;
+    const bool windows1252_;
+    std::string converted_;  // the current line in UTF-8, when the file is Windows-1252
+
+    std::string_view CurLine = " ";
+    int CurLineNo = 0;
+    bool CurLineEmpty = false;  // CurLine is " " because the line was empty
+    bool LineKept = false;      // each load starts afresh, whatever the last one held back
+    int closedBlock_ = 0;       // the block (1 to 4) whose closing marker is in CurLine
+    int questionNo_;            // number of the current question, also past 500
+    const int firstNo_;         // number the file's first question gets
+};
+
+// Reads all of `text` into `s`.
+LoadResult readPool(PoolState& s, std::string_view bytes, LoadLog* log)
+{
+    if (log)
+        *log = LoadLog{};
+    bool windows1252 = false;
+    const std::string_view text = textOf(bytes, windows1252);
+    if (log)
+        log->windows1252 = windows1252;
+    QuestionReader reader(s, text, windows1252, log);
+    while (!reader.atEnd())
+        reader.ReadQuestion();
+    reader.finish();
+    LoadResult result;
+    result.tooManyQuestions = reader.tooManyQuestions();
+    return result;
+}
+
+void loaded(PoolState& s)
+{
+    s.WrongCount = 0;
+    s.NoLimit = false;
+}
+
+// The extension as the last dot of the file name starts it, so ".bmx" alone counts as well.
+bool hasEncipheredExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = path.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+    return ext == ".BMX";
+}
+
+std::string folderOf(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    if (ec)
+        abs = path;
+    return abs.lexically_normal().parent_path().string();
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads the whole file into `bytes`. Returns 0, or the errno of a failed read; the bytes read
+// before the failure are kept.
+int readAll(std::FILE* f, const std::string& path, std::string& bytes)
+{
+    std::error_code ec;
+    const auto known = std::filesystem::file_size(path, ec);
+    // One byte more than the size, so the end of the file shows without growing the buffer.
+    bytes.resize(ec ? 64 * 1024 : static_cast<std::size_t>(known) + 1);
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const std::size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, f);
+        got += n;
+        if (n == 0) {
+            const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+            bytes.resize(got);
+            return err;
+        }
+    }
+}
+
+}  // namespace
 
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
 {
-    (void)s;
-    (void)log;
-    return {LoadStatus::CannotOpen, "Database " + path + " can't be open", false};
+    const LoadResult cannotOpen{LoadStatus::CannotOpen, "Database " + path + " can't be open", false};
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(path, ec))
+        return cannotOpen;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return cannotOpen;
+
+    s.Enciphered = hasEncipheredExtension(path);
+    if (s.Enciphered)
+        return {LoadStatus::Enciphered, std::string(EncipheredMessage), false};
+
+    // The encoding is decided over the whole file, so it is read into memory first.
+    std::string bytes;
+    errno = 0;
+    const int err = readAll(file.get(), path, bytes);
+    file.reset();
+
+    s.PoolFolder = folderOf(path);
+    LoadResult result = readPool(s, bytes, log);
+    if (err != 0) {
+        result.status = LoadStatus::ReadError;
+        result.message = "Database " + path + " can't be read: " + std::strerror(err);
+        return result;
+    }
+    loaded(s);
+    return result;
 }
 
 LoadResult LoadQuestionBytes(PoolState& s, std::string_view bytes, LoadLog* log)
 {
-    (void)s;
-    (void)bytes;
-    (void)log;
-    return {};
+    LoadResult result = readPool(s, bytes, log);
+    loaded(s);
+    return result;
 }
 
 std::string PoolInfoText(const PoolState& s)
 {
-    (void)s;
-    return {};
+    if (s.PoolCopyright.empty() || s.PoolName.empty() || s.PoolTime.empty())
+        return "Copyright: not available.";
+    return "Copyright: " + s.PoolCopyright + " " + std::string(CrLf) + "Pool: " + s.PoolName + " " +
+           std::string(CrLf) + "Time: " + s.PoolTime;
 }
 
 }  // namespace brimlow

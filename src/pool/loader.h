@@ -40,7 +40,14 @@ struct LoadEvent {
         UnknownMarker,       // a marker line that is no key and no block marker ("#pool" ...)
         QuestionMarkerInQuestion,  // a "#1" line ended a question block (the next question is swallowed)
         AnswerMarkerInQuestion,    // the first line of a question block is a "#2" line
+        PictureName,  // a line taken as the picture name in a picture block (the last one counts)
+        MarkerReadPast,    // a "#1".."#4" or header key line the reader passes over, so what it
+                           // starts is lost; detail = the block (1 to 4) it closed or opened
+        AnswerBlockAgain,  // a further "#2" block of a question that has answers: its answers go on
+                           // after those before it; detail = the number of answers before it
     };
+    // EndInsideBlock: line = the marker line that opened the block, detail = the block (1 to 4).
+    // BlockBeforeFirst: detail = the block (2 to 4).
     Kind kind;
     int line = 0;      // line of the file the event is about
     int question = 0;  // number of the current question, 0 before the first
@@ -52,6 +59,7 @@ struct LoadLog {
     bool windows1252 = false;  // the file is no valid UTF-8 and was read as Windows-1252
     int questionsInFile = 0;   // "#1" lines met, also those past 500
 };
+// A load fills the log afresh: events of an earlier load are dropped.
 
 // Opens `path` and reads it into `s`, which must be emptied (ResetPool, QuestionCount = 0).
 // Sets PoolFolder to the folder of `path`. `log`, when given, receives what the checker reports.

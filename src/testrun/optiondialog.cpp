@@ -1,2 +1,77 @@
 // SPDX-License-Identifier: MIT
+#include "testrun/optiondialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
 #include "app/mainwindow.h"
+#include "app/spinedit.h"
+
+Toption::Toption(TForm1* mainWindow) : QDialog(mainWindow), form(mainWindow)
+{
+    setObjectName(QStringLiteral("option"));
+    setWindowTitle(QStringLiteral("Option"));
+    setFont(mainWindow->QWidget::font());
+    setFixedSize(463, 307);
+    move(322, 235);
+
+    auto name = [](QWidget* w, const char* objectName, int x, int y, int width, int height) {
+        w->setObjectName(QLatin1String(objectName));
+        w->setGeometry(x, y, width, height);
+    };
+
+    SpinEdit1 = new TSpinEdit(this);
+    name(SpinEdit1, "SpinEdit1", 80, 32, 121, 22);
+    Label1 = new QLabel(QStringLiteral("Min. for the complete test\n0 no limit"), this);
+    name(Label1, "Label1", 216, 30, 220, 30);
+
+    testingmode = new QCheckBox(QStringLiteral("Testingmode"), this);
+    name(testingmode, "testingmode", 80, 88, 97, 17);
+    Label2 = new QLabel(
+        QStringLiteral("When this button are enabled, \nthe button ANSWER in the program are disabled"),
+        this);
+    name(Label2, "Label2", 184, 82, 270, 30);
+
+    chance = new QCheckBox(QStringLiteral("Random"), this);
+    name(chance, "chance", 78, 143, 97, 17);
+    chance->setToolTip(QStringLiteral("Here can you mark for random question."));
+    Label3 = new QLabel(QStringLiteral("Choice random the question"), this);
+    name(Label3, "Label3", 184, 143, 250, 17);
+
+    zwischen = new QCheckBox(QStringLiteral("Show Button Internediate Result"), this);
+    name(zwischen, "zwischen", 80, 184, 209, 17);
+    zwischen->setChecked(true);
+
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
+    name(BitBtn1, "BitBtn1", 192, 232, 75, 25);
+    BitBtn1->setDefault(true);
+
+    connect(chance, &QCheckBox::toggled, this, &Toption::chanceClick);
+    connect(zwischen, &QCheckBox::toggled, this, &Toption::zwischenClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    // finished() comes with every way of closing: the button, the close box, Escape.
+    connect(this, &QDialog::finished, this, &Toption::FormClose);
+}
+
+int Toption::minutes() const
+{
+    return SpinEdit1->value();
+}
+
+void Toption::chanceClick()
+{
+    form->setRandomOrder(chance->isChecked());
+}
+
+void Toption::zwischenClick()
+{
+    form->state().ShowInterim = zwischen->isChecked();
+}
+
+void Toption::FormClose()
+{
+    form->state().ShowInterim = zwischen->isChecked();
+}

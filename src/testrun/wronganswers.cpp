@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -11,13 +12,25 @@ Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Wrong Answer"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    BitBtn1 = new QPushButton(QStringLiteral("Close"), this);
+    ListBox1->setGeometry(0, 0, 129, 401);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(32, 408, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    // Sized to its contents, with the button's margin below it as well.
+    setFixedSize(129, 441);
+    move(948, 187);
 }
 
-void Tfalsche::clearList() { ListBox1->clear(); }
-void Tfalsche::addLine(const QString& line) { ListBox1->addItem(line); }
+void Tfalsche::clearList()
+{
+    ListBox1->clear();
+}
+void Tfalsche::addLine(const QString& line)
+{
+    ListBox1->addItem(line);
+}
 
 QStringList Tfalsche::lines() const
 {

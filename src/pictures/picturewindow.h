@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+
+class QLabel;
+
+// The picture window: shows one question picture; a click on it or the close box closes it.
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    // `screenArea` is the available area of the screen to centre on; a picture larger than it is
+    // scaled down to fit, keeping its aspect ratio.
+    TForm2(const QImage& picture, const QRect& screenArea, QWidget* parent = nullptr);
+
+    void Image1Click();
+
+    QLabel* Image1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

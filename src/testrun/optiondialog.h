@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class TForm1;
+class TSpinEdit;
+
+// The option dialog of Start: time limit, testing mode, random order and the Intermediate result
+// button. Created afresh for every Start, so it always opens with its initial states.
+class Toption : public QDialog {
+    Q_OBJECT
+public:
+    explicit Toption(TForm1* form);
+
+    // Minutes typed; text that is no whole number (or lies beyond a 32-bit range) counts as 0.
+    int minutes() const;
+
+    // Its own handlers: Random sets the main window's switch at once; the interim box and the
+    // closing set ShowInterim.
+    void chanceClick();
+    void zwischenClick();
+    void FormClose();
+
+    TSpinEdit* SpinEdit1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QCheckBox* testingmode = nullptr;
+    QLabel* Label2 = nullptr;
+    QCheckBox* chance = nullptr;
+    QLabel* Label3 = nullptr;
+    QCheckBox* zwischen = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+
+private:
+    TForm1* form;
+};

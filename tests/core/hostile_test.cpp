@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: MIT
+// Files that anyone could hand the program: each loads with its expected result, never a crash, a
+// hang, a runaway allocation or a broken pool. Small ones are in tests/data/hostile (written by
+// fuzz/make-seeds.py); big ones are made here in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../../fuzz/invariants.h"
+#include "pictures/pngunit.h"
+#include "pool/loader.h"
+#include "pool/pool.h"
+
+using namespace brimlow;
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderSanitizer = true;
+#else
+constexpr bool UnderSanitizer = false;
+#endif
+#else
+constexpr bool UnderSanitizer = false;
+#endif
+
+const std::string HostileDir = BRIMLOW_TEST_DATA "/hostile/";
+
+// A fresh folder for this test's generated files, removed with it.
+class Scratch {
+public:
+    Scratch()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '-';
+        dir_ = fs::path(testing::TempDir()) / ("brimlow-hostile-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~Scratch()
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string write(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    fs::path dir_;
+};
+
+std::string repeat(std::string_view piece, int times)
+{
+    std::string out;
+    out.reserve(piece.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string rightLetters(const dbrec& q)
+{
+    std::string letters;
+    for (int j = 1; j <= MaxAnswerMarks; ++j)
+        if (q.Right[j] == 1)
+            letters += static_cast<char>('A' + j - 1);
+    return letters;
+}
+
+// --- Pools ------------------------------------------------------------------------------------
+
+struct PoolCase {
+    const char* name;
+    std::string file;                  // in tests/data/hostile, or else
+    std::function<std::string()> make; // the bytes of a file made for the test
+    int questions;
+    bool tooMany;
+    bool windows1252;
+    std::function<void(const PoolState&)> check; // what else the user would see
+};
+
+const PoolCase poolCases[] = {
+    {"Binary", "binary.bml", {}, 0, false, true, {}},
+    {"NulBytes", "nul-bytes.bml", {}, 0, false, false, {}},
+    {"NulBytesInsideLines",
+     "nul-inside.bml",
+     {},
+     1,
+     false,
+     false,
+     [](const PoolState& s) {
+         EXPECT_EQ(s.Questions[1].Text, std::string("\r\nQ\0\0\r\n\r\n A\r\n\0B", 14));
+         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+     }},
+    {"EveryBlockUnterminated",
+     "unterminated.bml",
+     {},
+     3,
+     false,
+     false,
+     [](const PoolState& s) {
+         EXPECT_EQ(s.PoolCopyright, "(c) us");
+         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(s.Questions[1].Remark, "remark\r\n");
+         EXPECT_EQ(s.Questions[1].Picture, "one.png");
+         EXPECT_EQ(rightLetters(s.Questions[2]), "B");
+         EXPECT_EQ(s.Questions[2].Picture, "two.png");
+         EXPECT_EQ(s.Questions[3].Text, "\r\nThird\r\n\r\n only");
+         EXPECT_EQ(s.Questions[3].AnswerCount, 1);
+     }},
+    {"HeaderKeysAndNoQuestions",
+     "header-only.bml",
+     {},
+     0,
+     false,
+     false,
+     [](const PoolState& s) {
+         EXPECT_EQ(s.PoolCopyright, "Hostile files");
+         EXPECT_EQ(s.PoolName, "No questions");
+         EXPECT_EQ(s.PoolTime, "never");
+     }},
+    {"InvalidUtf8InTheMiddle",
+     "invalid-utf8-middle.bml",
+     {},
+     3,
+     false,
+     true,
+     [](const PoolState& s) {
+         // The whole file is Windows-1252, so the UTF-8 bytes before the bad one read as two letters.
+         EXPECT_EQ(s.PoolName, "Umlaut \xC3\x83\xC2\xA4");
+         EXPECT_EQ(s.Questions[2].Text, "\r\nCaf\xC3\xA9\r\n\r\n A\r\n B");
+         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(s.Questions[1].Remark, "r\r\n");
+         EXPECT_EQ(rightLetters(s.Questions[2]), "B");
+         EXPECT_EQ(s.Questions[2].Picture, "p.png");
+         EXPECT_EQ(rightLetters(s.Questions[3]), "C");
+     }},
+    {"HundredThousandQuestionLines",
+     {},
+     [] { return repeat("#1\r\n", 100000); },
+     500,
+     true,
+     false,
+     [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
+    {"PictureNameOf10000Characters",
+     {},
+     [] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("a", 10000) + "\n#\n"; },
+     1,
+     false,
+     false,
+     [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("a", 255)); }},
+    {"PictureNameOf10000ThreeByteCharacters",
+     {},
+     [] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("\xE2\x82\xAC", 10000) + "\n#\n"; },
+     1,
+     false,
+     false,
+     [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("\xE2\x82\xAC", 255)); }},
+    {"QuestionOfAMillionLines",
+     {},
+     [] { return "#1\n" + repeat("line\n", 1000000) + "#2\nXA\n#\n"; },
+     1,
+     false,
+     false,
+     [](const PoolState& s) {
+         EXPECT_EQ(s.Questions[1].Text.size(), 6u * 1000000 + 2 + 4);
+         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+     }},
+};
+
+class HostilePool : public testing::TestWithParam<PoolCase> {};
+
+TEST_P(HostilePool, LoadsWithItsExpectedResult)
+{
+    const PoolCase& c = GetParam();
+    Scratch scratch;
+    const std::string path = c.file.empty() ? scratch.write("pool.bml", c.make()) : HostileDir + c.file;
+
+    auto s = std::make_unique<PoolState>();
+    LoadLog log;
+    const LoadResult r = LoadQuestionFile(*s, path, &log);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(invariants::brokenPoolInvariant(*s, r), "");
+    EXPECT_EQ(s->QuestionCount, c.questions);
+    EXPECT_EQ(r.tooManyQuestions, c.tooMany);
+    EXPECT_EQ(log.windows1252, c.windows1252);
+    if (c.check)
+        c.check(*s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostilePool, testing::ValuesIn(poolCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- A 200 MB file of one single line -----------------------------------------------------------
+
+// Peak resident memory in KiB since the last reset, or -1 when the kernel does not tell.
+long peakRssKib()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = -1;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+// Makes the peak start again from the present resident size; false when that is not allowed here.
+bool resetPeakRss()
+{
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f == nullptr)
+        return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+TEST(HostileMemory, OneLineOf200MBLoadsWithNoQuestionInBoundedMemory)
+{
+    // Under the sanitizers memory figures mean little and the load is slow: a smaller file there.
+    const std::size_t size = (UnderSanitizer ? 20u : 200u) << 20;
+    Scratch scratch;
+    const std::string path = scratch.path("one-line.bml");
+    {
+        // Mostly ASCII with a Windows-1252 letter now and then, so the file is also converted.
+        std::string piece = repeat("Caf\xE9 au lait ", 4096);
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t written = 0; written < size; written += piece.size())
+            out.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - written)));
+    }
+    ASSERT_EQ(fs::file_size(path), size);
+
+    auto s = std::make_unique<PoolState>();
+    const bool measure = !UnderSanitizer && resetPeakRss();
+    const long before = peakRssKib();
+    LoadLog log;
+    const LoadResult r = LoadQuestionFile(*s, path, &log);
+    const long peak = peakRssKib();
+
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(s->QuestionCount, 0);
+    EXPECT_TRUE(log.windows1252);
+    EXPECT_EQ(invariants::brokenPoolInvariant(*s, r), "");
+    if (!measure || before < 0 || peak < 0)
+        GTEST_SKIP() << "peak memory not measured here";
+    const double multiple = static_cast<double>(peak - before) * 1024 / static_cast<double>(size);
+    RecordProperty("PeakGrowthPerFileByte", std::to_string(multiple));
+    EXPECT_LE(multiple, 4.0) << "loading took " << (peak - before) / 1024 << " MiB for a " << (size >> 20)
+                             << " MiB file";
+}
+
+// --- Pictures ---------------------------------------------------------------------------------
+
+enum class Outcome {
+    Refused, // "Error Reading File!"
+    Shown,   // decoded at the given size
+    Either,  // either of the two, as the library decides; never a crash
+};
+
+struct PictureCase {
+    const char* name;
+    const char* file; // in tests/data/hostile
+    Outcome expected;
+    int width = 0;
+    int height = 0;
+};
+
+const PictureCase pictureCases[] = {
+    {"ZeroBytes", "zero-bytes.png", Outcome::Refused},
+    {"TruncatedInTheSignature", "truncated-signature.png", Outcome::Refused},
+    {"TruncatedInTheHeader", "truncated-header.png", Outcome::Refused},
+    {"TruncatedInTheImageData", "truncated-image-data.png", Outcome::Refused},
+    {"NoEndChunk", "no-end-chunk.png", Outcome::Shown, 4, 4}, // every pixel is there
+    {"BadCrcInTheHeader", "bad-crc-header.png", Outcome::Refused},
+    {"BadCrcInTheImageData", "bad-crc-image-data.png", Outcome::Refused},
+    {"BadCrcInATextChunk", "bad-crc-text.png", Outcome::Shown, 4, 4}, // an ancillary chunk is dropped
+    {"Declares100000Square", "declares-100000-square.png", Outcome::Refused},
+    {"PaletteIndexOutOfRange", "palette-index-out-of-range.png", Outcome::Either, 64, 4},
+    {"PaletteMissing", "palette-missing.png", Outcome::Refused},
+    {"ImageDataBeforeHeader", "image-data-before-header.png", Outcome::Refused},
+    {"BadFilterType", "bad-filter-type.png", Outcome::Refused},
+};
+
+class HostilePicture : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(HostilePicture, IsRefusedOrShownWhole)
+{
+    const PictureCase& c = GetParam();
+    RgbImage img;
+    const PngLoadResult r = LoadPng(HostileDir + c.file, img);
+    EXPECT_EQ(invariants::brokenPictureInvariant(img, r), "");
+    if (c.expected == Outcome::Refused || (c.expected == Outcome::Either && !r.ok)) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, "Error Reading File!");
+        EXPECT_TRUE(img.pixels.empty());
+    } else {
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(img.width, c.width);
+        EXPECT_EQ(img.height, c.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostilePicture, testing::ValuesIn(pictureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

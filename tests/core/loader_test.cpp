@@ -1,0 +1,608 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "pool/loader.h"
+#include "pool/pool.h"
+
+using namespace brimlow;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DataDir = BRIMLOW_TEST_DATA "/pools";
+
+std::unique_ptr<PoolState> load(std::string_view bytes, LoadLog* log = nullptr)
+{
+    auto s = std::make_unique<PoolState>();
+    const LoadResult r = LoadQuestionBytes(*s, bytes, log);
+    EXPECT_TRUE(r.ok()) << r.message;
+    return s;
+}
+
+// Letters of the right answers, as the solution shows them.
+std::string rightLetters(const dbrec& q)
+{
+    std::string letters;
+    for (int j = 1; j <= MaxAnswerMarks; ++j)
+        if (q.Right[j] == 1)
+            letters.push_back(static_cast<char>('A' + j - 1));
+    return letters;
+}
+
+struct Question {
+    std::string text;
+    std::string right;
+    int answers = 0;
+    std::string remark;
+    std::string picture;
+};
+
+void expectQuestions(const PoolState& s, const std::vector<Question>& expected)
+{
+    ASSERT_EQ(s.QuestionCount, static_cast<int>(expected.size()));
+    for (int i = 1; i <= s.QuestionCount; ++i) {
+        SCOPED_TRACE("question " + std::to_string(i));
+        const dbrec& q = s.Questions[i];
+        const Question& e = expected[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(q.Text, e.text);
+        EXPECT_EQ(rightLetters(q), e.right);
+        EXPECT_EQ(q.AnswerCount, e.answers);
+        EXPECT_EQ(q.Remark, e.remark);
+        EXPECT_EQ(q.Picture, e.picture);
+    }
+    // Nothing is written past the last question.
+    if (s.QuestionCount < MaxQuestions) {
+        const dbrec& next = s.Questions[s.QuestionCount + 1];
+        EXPECT_TRUE(next.Text.empty() && next.Remark.empty() && next.Picture.empty());
+        EXPECT_EQ(rightLetters(next), "");
+    }
+}
+
+// --- The reader's rules, one small pool per row ------------------------------------------------
+
+struct PoolCase {
+    const char* name;
+    std::string pool;  // lines end in LF here; each row is also read with CR LF and with CR
+    std::vector<Question> questions;
+    std::string copyright = "";
+    std::string poolName = "";
+    std::string time = "";
+};
+
+const std::vector<PoolCase> PoolCases = {
+    {"TwoQuestionsWithHeader",
+     "#Copyright\nStar school, free to use\n#Pool\nPlanets, part 1\n#Time\n10 minutes\n"
+     "#1\nWhich planet is closest to the Sun?\n#2\nXA: Mercury\n B: Venus\n C: Mars\n"
+     "#3\nMercury needs 88 days for one orbit.\n"
+     "#1\nWhich of these are gas giants?\n#2\nXA: Jupiter\n B: Mars\nXC: Saturn\n#4\ngiants.png\n#\n",
+     {{"\r\nWhich planet is closest to the Sun?\r\n\r\n A: Mercury\r\n B: Venus\r\n C: Mars", "A", 3,
+       "Mercury needs 88 days for one orbit.\r\n", ""},
+      {"\r\nWhich of these are gas giants?\r\n\r\n A: Jupiter\r\n B: Mars\r\n C: Saturn", "AC", 3, "",
+       "giants.png"}},
+     "Star school, free to use",
+     "Planets, part 1",
+     "10 minutes"},
+    {"QuestionTextOfSeveralLines",
+     "#1\nFirst line\nsecond line\n#2\nXyes\nno\n#\n",
+     {{"\r\nFirst line\r\nsecond line\r\n\r\n yes\r\nno", "A", 2, "", ""}}},
+    {"AnswerBlockClosedByPictureMarkerGoesOn",
+     "#1\nQ\n#2\nXa\nb\n#4\np.png\n#1\nQ2\n#2\nXc\n#\n",
+     {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", "p.png"}, {"\r\nQ2\r\n\r\n c", "A", 1, "", ""}}},
+    {"AnswerBlockClosedByQuestionMarkerHoldsItBack",
+     "#1\nQ1\n#2\nXa\n#1\nQ2\n#2\nb\nXc\n#\n",
+     {{"\r\nQ1\r\n\r\n a", "A", 1, "", ""}, {"\r\nQ2\r\n\r\nb\r\n c", "B", 2, "", ""}}},
+    {"AnswerBlockClosedByHeaderKeyHoldsItBack",
+     "#1\nQ\n#2\nXa\n#Pool\nOrbits\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     "",
+     "Orbits"},
+    {"RemarkClosedByPictureMarkerGoesOn",
+     "#1\nQ\n#2\nXa\n#3\nR1\nR2\n#4\np.png\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "R1\r\nR2\r\n", "p.png"}}},
+    {"RemarkWithoutAnswersReadsPastTheNextQuestionMarker",
+     "#1\nQ1\n#3\nR\n#1\nQ2\n#2\nXa\n#\n",
+     {{"\r\nQ1\r\n\r\n a", "A", 1, "R\r\n", ""}}},
+    {"RemarkWithoutAnswersReadsPastAHeaderKey",
+     "#1\nQ\n#3\nR\n#Time\n5 minutes\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "R\r\n", ""}}},
+    {"PictureBlockHoldsBackItsClosingLine",
+     "#1\nQ\n#2\nXa\n#4\np.png\n#3\nlate remark\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "late remark\r\n", "p.png"}}},
+    {"PictureWithoutAnswersHoldsBackTheNextQuestion",
+     "#1\nQ1\n#4\np.png\n#1\nQ2\n#2\nXa\n#\n",
+     {{"\r\nQ1", "", 0, "", "p.png"}, {"\r\nQ2\r\n\r\n a", "A", 1, "", ""}}},
+    {"QuestionBlockTakesUpRemarkMarker", "#1\nQ\n#3\nR\n#\n", {{"\r\nQ", "", 0, "R\r\n", ""}}},
+    {"QuestionBlockTakesUpPictureMarker", "#1\nQ\n#4\np.png\n#\n", {{"\r\nQ", "", 0, "", "p.png"}}},
+    {"QuestionWithoutAnswersSwallowsTheNext",
+     "#1\nQ1\n#1\nQ2\n#2\nXa\n#\n",
+     {{"\r\nQ1\r\n\r\n a", "A", 1, "", ""}}},
+    {"QuestionBlockClosedByHeaderKeyLosesTheEntry",
+     "#1\nQ\n#Pool\nOrbits\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+    {"HeaderValueGoesOnToTheLaterKeys",  // "#Pool" as the time value is no key any more
+     "#Time\n#Pool\nP\n#Pool\n#Time\nT\n",
+     {},
+     "",
+     "#Time",
+     "T"},
+    {"HeaderValueThatIsQuestionMarkerStartsAQuestion",
+     "#Copyright\n#1\nQ\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     "#1"},
+    {"HeaderKeyInOtherCaseIsSkippedWithItsValue",
+     "#pool\nOrbits\n#TIME\n5\n#1\nQ\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+    {"HeaderKeyWithTrailingSpaceIsNoKey", "#Pool \nOrbits\n#\n", {}},
+    {"NineAnswersXOnTheNinthMarksNothing",
+     "#1\nQ\n#2\nXa\nb\nc\nd\ne\nf\ng\nXh\nXi\n#\n",
+     {{"\r\nQ\r\n\r\n a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n h\r\nXi", "AH", 9, "", ""}}},
+    {"LowerCaseXMarksOtherFirstCharactersStay",
+     "#1\nQ\n#2\nxa\nYb\n-c\n#\n",
+     {{"\r\nQ\r\n\r\n a\r\nYb\r\n-c", "A", 3, "", ""}}},
+    {"CopyrightKeyAsLastLineGivesASpace",
+     "#1\nQ\n#2\nXa\n#\n#Copyright",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     " "},
+    {"OnlyPoolEntry", "#Pool\nOrbits\n", {}, "", "Orbits"},
+    {"PictureBlockWithTwoLinesKeepsTheSecond",
+     "#1\nQ\n#2\nXa\n#4\nfirst.png\nsecond.png\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", "second.png"}}},
+    {"QuestionMarkerDirectlyFollowedByAnswerMarker",
+     "#1\n#2\nXa\nb\n#3\nR\n#\n",
+     {{"\r\nXa\r\nb", "", 0, "R\r\n", ""}}},
+    {"EmptyLineInAnswerBlockIsABlankAnswer",
+     "#1\nQ\n#2\nXa\n\nb\n#\n",
+     {{"\r\nQ\r\n\r\n a\r\n \r\nb", "A", 3, "", ""}}},
+    {"EmptyLineInPictureBlockIsASpace", "#1\nQ\n#2\nXa\n#4\n\n#\n", {{"\r\nQ\r\n\r\n a", "A", 1, "", " "}}},
+    {"EmptyLineInQuestionAndRemark",
+     "#1\nQ\n\nmore\n#2\nXa\n#3\nR\n\n#\n",
+     {{"\r\nQ\r\n \r\nmore\r\n\r\n a", "A", 1, "R\r\n \r\n", ""}}},
+    {"EmptyFile", "", {}},
+    {"MarkersCountByTheirFirstTwoCharacters",
+     "#1 first\nQ\n#2 answers\nXa\n#3 note\nR\n#4 picture\np.png\n# end\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "R\r\n", "p.png"}}},
+    {"LinesOutsideBlocksAreSkipped",
+     "intro\n#\nstray\n#1\nQ1\n#2\nXa\n#\nbetween\n#1\nQ2\n#2\nXb\n#\ntrailing",
+     {{"\r\nQ1\r\n\r\n a", "A", 1, "", ""}, {"\r\nQ2\r\n\r\n b", "A", 1, "", ""}}},
+
+    // End of file inside a block: the block stays, and no line is added for the end.
+    {"EndInsideQuestionBlock", "#1\nQ", {{"\r\nQ", "", 0, "", ""}}},
+    {"EndRightAfterQuestionMarker",
+     "#1\nQ\n#2\nXa\n#\n#1\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}, {"", "", 0, "", ""}}},
+    {"QuestionMarkerHeldBackAtTheEndStartsNothing",
+     "#1\nQ\n#2\nXa\n#1",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+    {"EndInsideAnswerBlock", "#1\nQ\n#2\nXa\nb", {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", ""}}},
+    {"EndInsideAnswerBlockAfterLineEnd", "#1\nQ\n#2\nXa\nb\n", {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", ""}}},
+    {"EndRightAfterAnswerMarker", "#1\nQ\n#2\n", {{"\r\nQ\r\n", "", 0, "", ""}}},
+    {"EndInsideRemarkBlock", "#1\nQ\n#2\nXa\n#3\nR", {{"\r\nQ\r\n\r\n a", "A", 1, "R\r\n", ""}}},
+    {"EndInsidePictureBlock", "#1\nQ\n#2\nXa\n#4\np.png\n", {{"\r\nQ\r\n\r\n a", "A", 1, "", "p.png"}}},
+    {"EndRightAfterPictureMarker", "#1\nQ\n#2\nXa\n#4", {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+
+    // Blocks with no question yet are skipped.
+    {"BlocksBeforeTheFirstQuestionAreSkipped",
+     "#2\nXa\n#3\nR\n#4\np.png\n#1\nQ\n#2\nb\nXc\n#\n",
+     {{"\r\nQ\r\n\r\nb\r\n c", "B", 2, "", ""}}},
+    // A second answer block goes on after the first one's answers.
+    {"SecondAnswerBlockGoesOnAfterTheFirst",
+     "#1\nQ\n#2\na\nXb\n#\n#2\nXc\n#\n",
+     {{"\r\nQ\r\n\r\na\r\n b\r\n\r\n c", "BC", 3, "", ""}}},
+
+    // Ctrl-Z ends the file, wherever it stands.
+    {"CtrlZEndsTheFile", "#1\nQ\n#2\nXa\n#\n\x1a#1\nQ2\n#2\nXb\n#\n", {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+    {"CtrlZInsideALine", "#1\nQ\n#2\nXa\nb\x1a c\n#\n", {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", ""}}},
+
+    // Encodings.
+    {"ByteOrderMarkIsSkipped",
+     "\xEF\xBB\xBF#Pool\nOrbits\n#1\nQ\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     "",
+     "Orbits"},
+    {"Utf8IsKept",
+     "#1\nWie gro\xC3\x9F ist die Erde?\n#2\nX\xE2\x98\x89 Sonne\n#4\nErde-\xC3\xA4.png\n#\n",
+     {{"\r\nWie gro\xC3\x9F ist die Erde?\r\n\r\n \xE2\x98\x89 Sonne", "A", 1, "", "Erde-\xC3\xA4.png"}}},
+    {"Windows1252IsConverted",
+     "#1\nCaf\xE9 \x80 \x81\n#2\nX\x93quoted\x94\n#\n",
+     {{"\r\nCaf\xC3\xA9 \xE2\x82\xAC \xC2\x81\r\n\r\n \xE2\x80\x9Cquoted\xE2\x80\x9D", "A", 1, "", ""}}},
+    {"OneInvalidByteMakesTheWholeFileWindows1252",
+     "#Pool\nGr\xC3\xBC\n#1\nQ \xFF\n#2\nXa\n#\n",
+     {{"\r\nQ \xC3\xBF\r\n\r\n a", "A", 1, "", ""}},
+     "",
+     "Gr\xC3\x83\xC2\xBC"},
+    {"OverlongAndSurrogateFormsAreNoUtf8",
+     "#Pool\n\xC0\xAF \xED\xA0\x80\n",
+     {},
+     "",
+     "\xC3\x80\xC2\xAF \xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+};
+
+enum class LineEnd { LF, CRLF, CR };
+
+std::string withLineEnds(const std::string& text, LineEnd style)
+{
+    const std::string end = style == LineEnd::LF ? "\n" : style == LineEnd::CRLF ? "\r\n" : "\r";
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += end;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+class LoaderPool : public testing::TestWithParam<std::tuple<PoolCase, LineEnd>> {};
+
+TEST_P(LoaderPool, ReadsQuestionsAndHeader)
+{
+    const auto& [row, style] = GetParam();
+    const std::string bytes = withLineEnds(row.pool, style);
+
+    // The log only watches: with and without it the pool is the same.
+    for (bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with log" : "without log");
+        LoadLog log;
+        auto s = load(bytes, withLog ? &log : nullptr);
+        expectQuestions(*s, row.questions);
+        EXPECT_EQ(s->PoolCopyright, row.copyright);
+        EXPECT_EQ(s->PoolName, row.poolName);
+        EXPECT_EQ(s->PoolTime, row.time);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LoaderPool,
+                         testing::Combine(testing::ValuesIn(PoolCases),
+                                          testing::Values(LineEnd::LF, LineEnd::CRLF, LineEnd::CR)),
+                         [](const auto& info) {
+                             const LineEnd style = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) +
+                                    (style == LineEnd::LF ? "_LF" : style == LineEnd::CRLF ? "_CRLF" : "_CR");
+                         });
+
+// --- Line ends that the uniform rows above cannot show ---------------------------------------
+
+struct LineEndCase {
+    const char* name;
+    std::string pool;
+    std::string text;  // of question 1
+};
+
+class LoaderLineEnds : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LoaderLineEnds, EachEndsOneLine)
+{
+    auto s = load(GetParam().pool);
+    ASSERT_EQ(s->QuestionCount, 1);
+    EXPECT_EQ(s->Questions[1].Text, GetParam().text);
+    EXPECT_EQ(rightLetters(s->Questions[1]), "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixed, LoaderLineEnds,
+    testing::Values(LineEndCase{"AllThreeInOneFile", "#1\r\nQ\rmore\n#2\r\nXa\nb\r#\n", "\r\nQ\r\nmore\r\n\r\n a\r\nb"},
+                    LineEndCase{"CrBeforeCrLfIsAnEmptyLine", "#1\r\nQ\r\r\n#2\r\nXa\r\n#\r\n", "\r\nQ\r\n \r\n\r\n a"},
+                    LineEndCase{"LfBeforeCrIsAnEmptyLine", "#1\nQ\n\r#2\nXa\n#\n", "\r\nQ\r\n \r\n\r\n a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Picture names keep 255 characters --------------------------------------------------------
+
+std::string repeat(std::string_view piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+struct PictureCase {
+    const char* name;
+    std::string line;
+    std::string kept;
+};
+
+class LoaderPicture : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(LoaderPicture, KeepsTheFirst255Characters)
+{
+    auto s = load("#1\nQ\n#2\nXa\n#4\n" + GetParam().line + "\n#\n");
+    ASSERT_EQ(s->QuestionCount, 1);
+    EXPECT_EQ(s->Questions[1].Picture, GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LoaderPicture,
+    testing::Values(PictureCase{"Exactly255", repeat("a", 255), repeat("a", 255)},
+                    PictureCase{"Ascii300", repeat("a", 300), repeat("a", 255)},
+                    PictureCase{"TwoByteCharacters300", repeat("\xC3\xA4", 300), repeat("\xC3\xA4", 255)},
+                    PictureCase{"ThreeByteCharacterAcrossByte255", repeat("a", 254) + repeat("\xE2\x82\xAC", 46),
+                                repeat("a", 254) + "\xE2\x82\xAC"},
+                    PictureCase{"FourByteCharacters", repeat("\xF0\x9F\xAA\x90", 300), repeat("\xF0\x9F\xAA\x90", 255)},
+                    PictureCase{"Windows1252Converted", repeat("\xE9", 300), repeat("\xC3\xA9", 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Sizes: answers past eight, questions past 500 --------------------------------------------
+
+TEST(LoaderLimits, ThreeHundredAnswersAreCountedAndOnlyEightCanBeRight)
+{
+    std::string pool = "#1\nQ\n#2\n";
+    std::string text = "\r\nQ\r\n";
+    for (int i = 1; i <= 300; ++i) {
+        pool += "Xanswer " + std::to_string(i) + "\n";
+        text += "\r\n" + std::string(i <= 8 ? " " : "X") + "answer " + std::to_string(i);
+    }
+    pool += "#\n";
+    auto s = load(pool);
+    ASSERT_EQ(s->QuestionCount, 1);
+    EXPECT_EQ(s->Questions[1].AnswerCount, 300);
+    EXPECT_EQ(rightLetters(s->Questions[1]), "ABCDEFGH");
+    EXPECT_EQ(s->Questions[1].Text, text);
+}
+
+struct CountCase {
+    int inFile;
+    int loaded;
+    bool tooMany;
+};
+
+class LoaderQuestionCount : public testing::TestWithParam<CountCase> {};
+
+TEST_P(LoaderQuestionCount, StoresAtMost500AndReadsOnToTheEnd)
+{
+    const CountCase c = GetParam();
+    std::string pool;
+    for (int i = 1; i <= c.inFile; ++i)
+        pool += "#1\nQuestion " + std::to_string(i) + "\n#2\nXyes\nno\n#3\nRemark " + std::to_string(i) +
+                "\n#4\np" + std::to_string(i) + ".png\n";
+    pool += "#Pool\nAfter the questions\n";  // header entries after the questions still count
+
+    auto s = std::make_unique<PoolState>();
+    LoadLog log;
+    const LoadResult r = LoadQuestionBytes(*s, pool, &log);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.tooManyQuestions, c.tooMany);
+    EXPECT_EQ(s->QuestionCount, c.loaded);
+    EXPECT_EQ(log.questionsInFile, c.inFile);
+    EXPECT_EQ(s->PoolName, "After the questions");
+    const dbrec& last = s->Questions[c.loaded];
+    EXPECT_EQ(last.Text, "\r\nQuestion " + std::to_string(c.loaded) + "\r\n\r\n yes\r\nno");
+    EXPECT_EQ(last.Remark, "Remark " + std::to_string(c.loaded) + "\r\n");
+    EXPECT_EQ(last.Picture, "p" + std::to_string(c.loaded) + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Around500, LoaderQuestionCount,
+                         testing::Values(CountCase{499, 499, false}, CountCase{500, 500, false},
+                                         CountCase{501, 500, true}, CountCase{1200, 500, true}));
+
+// --- Loading files ----------------------------------------------------------------------------
+
+TEST(LoaderFile, LoadsAPoolFileAndNotesItsFolder)
+{
+    auto s = std::make_unique<PoolState>();
+    s->WrongCount = 4;
+    s->NoLimit = true;
+    // A relative name: the folder is still stored absolute, for pictures named in the pool.
+    const std::string path = fs::relative(DataDir + "/planets.bml").string();
+    const LoadResult r = LoadQuestionFile(*s, path);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_FALSE(r.tooManyQuestions);
+    expectQuestions(*s, {{"\r\nHow many planets circle the Sun?\r\n\r\n A: seven\r\n B: eight\r\n C: nine", "B", 3,
+                          "Pluto counts as a dwarf planet since 2006.\r\n", ""},
+                         {"\r\nWhich planets have rings?\r\n\r\n A: Saturn\r\n B: Uranus\r\n C: Mercury", "AB", 3,
+                          "", ""}});
+    EXPECT_EQ(fs::path(s->PoolFolder), fs::absolute(DataDir).lexically_normal());
+    EXPECT_TRUE(fs::path(s->PoolFolder).is_absolute());
+    EXPECT_EQ(s->WrongCount, 0);
+    EXPECT_FALSE(s->NoLimit);
+    EXPECT_FALSE(s->Enciphered);
+}
+
+// A line held back at the end of one file must not act on the next file.
+TEST(LoaderFile, HeldBackLineDoesNotCarryIntoTheNextLoad)
+{
+    auto fresh = std::make_unique<PoolState>();
+    ASSERT_TRUE(LoadQuestionFile(*fresh, DataDir + "/planets.bml").ok());
+
+    auto used = std::make_unique<PoolState>();
+    ASSERT_TRUE(LoadQuestionFile(*used, DataDir + "/held-back-at-end.bml").ok());
+    ASSERT_EQ(used->QuestionCount, 1);
+    ResetPool(*used);
+    used->QuestionCount = 0;
+    ASSERT_TRUE(LoadQuestionFile(*used, DataDir + "/planets.bml").ok());
+
+    ASSERT_EQ(used->QuestionCount, fresh->QuestionCount);
+    for (int i = 1; i <= fresh->QuestionCount; ++i) {
+        EXPECT_EQ(used->Questions[i].Text, fresh->Questions[i].Text);
+        EXPECT_EQ(rightLetters(used->Questions[i]), rightLetters(fresh->Questions[i]));
+        EXPECT_EQ(used->Questions[i].AnswerCount, fresh->Questions[i].AnswerCount);
+        EXPECT_EQ(used->Questions[i].Remark, fresh->Questions[i].Remark);
+    }
+    EXPECT_EQ(used->PoolName, "");
+}
+
+struct FailCase {
+    const char* name;
+    std::string path;
+    LoadStatus status;
+    std::string message;  // empty: "Database <path> can't be open"
+};
+
+class LoaderFileFails : public testing::TestWithParam<FailCase> {};
+
+TEST_P(LoaderFileFails, LeavesThePoolEmpty)
+{
+    const FailCase& c = GetParam();
+    auto s = std::make_unique<PoolState>();
+    s->WrongCount = 7;
+    const LoadResult r = LoadQuestionFile(*s, c.path);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.message, c.message.empty() ? "Database " + c.path + " can't be open" : c.message);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(s->QuestionCount, 0);
+    EXPECT_TRUE(s->Questions[1].Text.empty());
+    EXPECT_EQ(s->WrongCount, 7);
+    EXPECT_EQ(s->Enciphered, c.status == LoadStatus::Enciphered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LoaderFileFails,
+    testing::Values(
+        FailCase{"MissingFile", DataDir + "/no-such-pool.bml", LoadStatus::CannotOpen, ""},
+        FailCase{"EmptyName", "", LoadStatus::CannotOpen, ""},
+        FailCase{"Directory", DataDir, LoadStatus::CannotOpen, ""},
+        FailCase{"EncipheredLowerCase", DataDir + "/enciphered.bmx", LoadStatus::Enciphered,
+                 "Not available in this version."},
+        FailCase{"EncipheredUpperCase", DataDir + "/UPPER.BMX", LoadStatus::Enciphered,
+                 "Not available in this version."},
+        // The file is opened before its extension is looked at.
+        FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", LoadStatus::CannotOpen, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoaderFile, ReadErrorIsReported)
+{
+    // Reading this file fails at once with an input/output error.
+    const std::string path = "/proc/self/mem";
+    if (!std::ifstream(path))
+        GTEST_SKIP() << path << " cannot be opened here";
+    auto s = std::make_unique<PoolState>();
+    s->WrongCount = 3;
+    const LoadResult r = LoadQuestionFile(*s, path);
+    EXPECT_EQ(r.status, LoadStatus::ReadError);
+    EXPECT_TRUE(r.message.starts_with("Database /proc/self/mem can't be read: ")) << r.message;
+    EXPECT_EQ(s->QuestionCount, 0);
+    EXPECT_EQ(s->WrongCount, 3);  // only a load that succeeds starts the count afresh
+}
+
+// --- Pool information message -----------------------------------------------------------------
+
+struct InfoCase {
+    const char* name;
+    std::string copyright, pool, time;
+    std::string text;
+};
+
+class LoaderPoolInfo : public testing::TestWithParam<InfoCase> {};
+
+TEST_P(LoaderPoolInfo, Text)
+{
+    auto s = std::make_unique<PoolState>();
+    s->PoolCopyright = GetParam().copyright;
+    s->PoolName = GetParam().pool;
+    s->PoolTime = GetParam().time;
+    EXPECT_EQ(PoolInfoText(*s), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, LoaderPoolInfo,
+    testing::Values(InfoCase{"AllThree", "Star school", "Planets", "10 minutes",
+                             "Copyright: Star school \r\nPool: Planets \r\nTime: 10 minutes"},
+                    InfoCase{"NoneSet", "", "", "", "Copyright: not available."},
+                    InfoCase{"OnlyPool", "", "Planets", "", "Copyright: not available."},
+                    InfoCase{"TimeMissing", "Star school", "Planets", "", "Copyright: not available."},
+                    InfoCase{"CopyrightMissing", "", "Planets", "10 minutes", "Copyright: not available."},
+                    InfoCase{"SpaceValuesCount", " ", " ", " ", "Copyright:   \r\nPool:   \r\nTime:  "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoaderPoolInfo, OnlyPoolEntryLoaded)
+{
+    auto s = load("#Pool\nPlanets\n");
+    EXPECT_EQ(PoolInfoText(*s), "Copyright: not available.");
+}
+
+// --- What the reader tells the pool checker ---------------------------------------------------
+
+using Kind = LoadEvent::Kind;
+
+struct Ev {
+    Kind kind;
+    int line;
+    int question;
+    int detail = 0;
+    bool operator==(const Ev&) const = default;
+};
+
+[[maybe_unused]] std::ostream& operator<<(std::ostream& out, const Ev& e)
+{
+    return out << "{kind " << static_cast<int>(e.kind) << ", line " << e.line << ", question " << e.question
+               << ", detail " << e.detail << "}";
+}
+
+struct EventCase {
+    const char* name;
+    std::string pool;
+    std::vector<Ev> events;
+    bool windows1252 = false;
+};
+
+class LoaderEvents : public testing::TestWithParam<EventCase> {};
+
+TEST_P(LoaderEvents, AreReportedWithTheirLines)
+{
+    LoadLog log;
+    log.events.push_back({Kind::QuestionStart, 99, 99, 0});  // a log is filled afresh
+    load(GetParam().pool, &log);
+    std::vector<Ev> got;
+    for (const LoadEvent& e : log.events)
+        got.push_back({e.kind, e.line, e.question, e.detail});
+    EXPECT_EQ(got, GetParam().events);
+    EXPECT_EQ(log.windows1252, GetParam().windows1252);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Log, LoaderEvents,
+    testing::Values(
+        EventCase{"QuestionStartsAndPictureNames",
+                  "#1\nQ\n#2\nXa\n#4\np.png\n#1\nQ2\n#2\nXb\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::PictureName, 6, 1}, {Kind::QuestionStart, 7, 2}}},
+        EventCase{"AnswersBeyondTheEighth",
+                  "#1\nQ\n#2\na\nb\nc\nd\ne\nf\ng\nXh\nninth\nXtenth\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::AnswerBeyondEighth, 12, 1, 0}, {Kind::AnswerBeyondEighth, 13, 1, 1}}},
+        EventCase{"EmptyAnswerAndPictureLines",
+                  "#1\nQ\n#2\nXa\n\n#4\n\n#\n",
+                  {{Kind::QuestionStart, 1, 1},
+                   {Kind::EmptyAnswerLine, 5, 1},
+                   {Kind::PictureName, 7, 1},
+                   {Kind::EmptyPictureLine, 7, 1}}},
+        EventCase{"BlocksBeforeTheFirstQuestion",
+                  "#2\nXa\n#3\nr\n#1\nQ\n#2\nXb\n#\n",
+                  {{Kind::BlockBeforeFirst, 1, 0, 2}, {Kind::BlockBeforeFirst, 3, 0, 3}, {Kind::QuestionStart, 5, 1}}},
+        EventCase{"EndInsideRemark",
+                  "#1\nQ\n#2\nXa\n#3\nremark",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::EndInsideBlock, 5, 1, 3}}},
+        EventCase{"EndInsideQuestion", "#1\nQ\n", {{Kind::QuestionStart, 1, 1}, {Kind::EndInsideBlock, 1, 1, 1}}},
+        EventCase{"UnknownMarkersButNotPlainEnds",
+                  "#pool\nx\n#\n#   \n#1\nQ\n#2\nXa\n#end\n",
+                  {{Kind::UnknownMarker, 1, 0}, {Kind::QuestionStart, 5, 1}, {Kind::UnknownMarker, 9, 1}}},
+        EventCase{"QuestionMarkerClosesAQuestionBlock",
+                  "#1\nQ1\n#1\nQ2\n#2\nXa\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::QuestionMarkerInQuestion, 3, 1}}},
+        EventCase{"AnswerMarkerRightAfterQuestionMarker",
+                  "#1\n#2\nXa\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::AnswerMarkerInQuestion, 2, 1}}},
+        EventCase{"HeaderKeyAfterQuestionBlockIsReadPast",
+                  "#1\nQ\n#Pool\nName\n#2\nXa\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::MarkerReadPast, 3, 1, 1}}},
+        EventCase{"QuestionMarkerAfterRemarkWithoutAnswersIsReadPast",
+                  "#1\nQ\n#3\nR\n#1\nQ2\n#2\nXa\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::MarkerReadPast, 5, 1, 3}}},
+        EventCase{"HeldBackMarkersAreNotReadPast",
+                  "#1\nQ\n#2\nXa\n#Pool\nP\n#1\nQ2\n#2\nXb\n#3\nR\n#1\nQ3\n#2\nXc\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::QuestionStart, 7, 2}, {Kind::QuestionStart, 13, 3}}},
+        EventCase{"SecondAnswerBlock",
+                  "#1\nQ\n#2\nXa\n#\n#2\nb\n#\n",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::AnswerBlockAgain, 6, 1, 1}}},
+        EventCase{"LineNumbersFollowEveryLineEnd",
+                  "#1\r\nQ\r#2\nXa\r\n\r\n#",
+                  {{Kind::QuestionStart, 1, 1}, {Kind::EmptyAnswerLine, 5, 1}}},
+        EventCase{"Windows1252IsNoted", "#1\nCaf\xE9\n#2\nXa\n#\n", {{Kind::QuestionStart, 1, 1}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "app/spinedit.h"
+#include "fakedialogs.h"
+#include "testrun/optiondialog.h"
+
+// A main window whose boxes are answered by FakeDialogs, and pool files written for the test.
+struct MainWindowFixture {
+    FakeDialogs::Script script;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(std::make_unique<FakeDialogs>(&script));
+    QTemporaryDir dir;
+
+    TForm1& f() { return *form; }
+    brimlow::PoolState& s() { return form->state(); }
+
+    // Writes `lines` with CR LF line ends and returns the file's path.
+    QString writePool(const QString& name, const QStringList& lines)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        for (const QString& l : lines)
+            file.write(l.toUtf8() + "\r\n");
+        return path;
+    }
+
+    // One question per entry: "A" single choice with A right, "AC" multiple choice, "" nothing right.
+    // Each question has `answers` answer lines (at least as many as its letters need).
+    static QStringList poolLines(const QStringList& rights, int answers = 4)
+    {
+        QStringList out;
+        for (int k = 1; k <= rights.size(); ++k) {
+            out << QStringLiteral("#1") << QStringLiteral("Question %1").arg(k) << QStringLiteral("#2");
+            for (int j = 0; j < answers; ++j) {
+                const QChar letter(u'A' + j);
+                const QChar mark = j < 8 && rights[k - 1].contains(letter) ? u'X' : u' ';
+                out << QString(mark) + letter + QStringLiteral(": answer ") + letter;
+            }
+        }
+        out << QStringLiteral("#");
+        return out;
+    }
+
+    // Writes and opens a pool as the command line does.
+    void load(const QStringList& rights, int answers = 4)
+    {
+        form->openPool(writePool(QStringLiteral("pool.bml"), poolLines(rights, answers)));
+        QCOMPARE(s().QuestionCount, rights.size());
+    }
+
+    // Start with the dialog closed at once: no limit, no testing mode, the random box left alone.
+    void start(std::function<void(Toption&)> options = nullptr)
+    {
+        script.onExec = [options](QDialog& d) {
+            if (options)
+                options(static_cast<Toption&>(d));
+            d.reject();
+            return 0;
+        };
+        form->StartClick();
+        script.onExec = nullptr;
+    }
+
+    // Starts in random order (the dialog's Random box ticked).
+    void startRandom()
+    {
+        start([](Toption& o) { o.chance->setChecked(true); });
+    }
+
+    // Ticked letters of the group on show ("" when none is on show).
+    QString ticks() const
+    {
+        QString out;
+        for (int j = 0; j < 8; ++j) {
+            const bool on = form->antworten->isVisibleTo(form.get())
+                                ? form->rb[static_cast<std::size_t>(j)]->isChecked()
+                                : form->antworten1->isVisibleTo(form.get()) &&
+                                      form->cb[static_cast<std::size_t>(j)]->isChecked();
+            if (on)
+                out += QChar(u'A' + j);
+        }
+        return out;
+    }
+
+    // Stored answer as letters, "-" when nothing is stored.
+    QString stored(int k) const
+    {
+        const brimlow::TAnswerRec& a = form->state().Answers[k];
+        if (!a.Answered)
+            return QStringLiteral("-");
+        QString out;
+        for (int j = 1; j <= 8; ++j)
+            if (a.Chosen[j])
+                out += QChar(u'A' + j - 1);
+        return out;
+    }
+
+    // Ticks letters in the group on show, as a user would.
+    void tick(const QString& letters)
+    {
+        for (QChar c : letters) {
+            const auto j = static_cast<std::size_t>(c.unicode() - u'A');
+            if (form->state().RightMarks == 1)
+                form->rb[j]->click();
+            else
+                form->cb[j]->click();
+        }
+    }
+
+    // The question on show, by the first line of the question box.
+    QString shownQuestion() const { return form->Memo1->toPlainText().section(QLatin1Char('\n'), 1, 1); }
+
+    void clearShown() { script.shown.clear(); }
+};
