@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Set up, build and run BRIMLOW on Debian 12.
 #   ./dev.sh run    install what is missing, build, start the program on the example pool
-#   ./dev.sh test   install what is missing, build, run every test (normal and sanitizer builds)
+#   ./dev.sh test   install what is missing, build, run every test (normal and sanitizer builds),
+#                   then fuzz each fuzz target for a minute
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -39,10 +40,15 @@ case "${1:-}" in
     install_missing
     configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build -j"$jobs"
-    (cd build && ctest --output-on-failure -j"$jobs")
+    (cd build && ctest --output-on-failure -j"$jobs") | tee build/ctest.log
     configure build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_SANITIZE=ON -DBRIMLOW_BUILD_BENCH=OFF
     cmake --build build-asan -j"$jobs"
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs")
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs") | tee build-asan/ctest.log
+    # A short fuzz campaign of each target; tools/fuzz.sh SECONDS runs a longer one.
+    tools/fuzz.sh "${BRIMLOW_FUZZ_SECONDS:-60}"
+    for dir in build build-asan; do
+      echo "$dir: $(grep -h 'tests passed' "$dir/ctest.log")"
+    done
     ;;
   *)
     echo "usage: $0 run|test" >&2

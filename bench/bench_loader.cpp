@@ -35,7 +35,8 @@ std::string makePool(int questions, int questionLines)
             pool += "Question " + n + " asks something about the planets of the solar system.\r\n";
         pool += "#2\r\n";
         for (char letter = 'A'; letter <= 'H'; ++letter)
-            pool += std::string(letter % 3 == 0 ? "X" : " ") + letter + ": the answer text of question " + n + ", answer " + letter + "\r\n";
+            pool += std::string(letter % 3 == 0 ? "X" : " ") + letter + ": the answer text of question " + n +
+                    ", answer " + letter + "\r\n";
         pool += "#3\r\nThe remark explains why the marked answers are right,\r\nin two lines.\r\n";
         pool += "#4\r\npictures/question-" + n + ".png\r\n";
     }
@@ -46,7 +47,7 @@ std::string makePool(int questions, int questionLines)
 // 500 questions whose question blocks together fill about `bytes`.
 std::string makeBigPool(std::size_t bytes)
 {
-    const std::size_t perLine = 76;  // one question line with its line end, about
+    const std::size_t perLine = 76; // one question line with its line end, about
     const std::size_t lines = bytes / 500 / perLine;
     return makePool(500, static_cast<int>(lines < 1 ? 1 : lines));
 }
@@ -256,6 +257,6 @@ void BM_ReadFileOnly50MB(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileOnly50MB)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -17,11 +17,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the BRIMLOW authors <brimlow@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "trainer for multiple-choice tests
- BRIMLOW runs multiple-choice tests from question pools written as plain
- text files, with an optional time limit, a testing mode that hides the
- solution, random order, remarks and pictures, and an evaluation that lists
- the wrongly answered questions.")
+# The synopsis comes from the summary above; CPack indents these lines.
+set(CPACK_PACKAGE_DESCRIPTION "BRIMLOW runs multiple-choice tests from question pools written as plain
+text files, with an optional time limit, a testing mode that hides the
+solution, random order, remarks and pictures, and an evaluation that lists
+the wrongly answered questions.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as plugins, so dpkg-shlibdeps cannot see them: the X11 platform plugin and the
 # SVG icon engine for the window icon and toolbar glyphs.

@@ -46,7 +46,8 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j"${BRIMLOW_JOBS:-2}" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
+# A smaller quarantine than the default keeps the runs fast; freed memory is still checked.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The PNG reader refuses pictures past 256 MB before allocating them, so any single allocation

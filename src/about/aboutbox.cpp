@@ -25,10 +25,10 @@ const QString homepage = u"https://brimlow.example.org/"_s;
 const QString mailAddress = u"brimlow@example.org"_s;
 constexpr int boxWidth = 347;
 constexpr int boxHeight = 155;
-constexpr int boxMargin = 8;     // around the panel
-constexpr int panelPadding = 6;  // inside the panel
+constexpr int boxMargin = 8;    // around the panel
+constexpr int panelPadding = 6; // inside the panel
 
-}  // namespace
+} // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -69,7 +69,7 @@ QAccessibleInterface* urlLabelAccessibleFactory(const QString& className, QObjec
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent)
 {
@@ -135,7 +135,7 @@ void TUrlLabel::mousePressEvent(QMouseEvent* event)
     }
     QLabel::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        event->accept();  // keeps the release coming here
+        event->accept(); // keeps the release coming here
 }
 
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -173,8 +173,8 @@ void TUrlLabel::keyPressEvent(QKeyEvent* event)
 
 void TUrlLabel::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
-                                                                  : mapToGlobal(rect().bottomLeft());
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().bottomLeft());
     menu->popup(at);
     event->accept();
 }

@@ -61,6 +61,31 @@ bool typingInTextField()
     return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
 }
 
+// Text fields claim some command keys as their own (Ctrl+E moves to the line end on X11); the
+// window's commands win over that.
+class CommandKeysFirst : public QObject {
+public:
+    CommandKeysFirst(QList<QKeySequence> keys, QObject* parent) : QObject(parent), commands(std::move(keys))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (commands.contains(QKeySequence(key->keyCombination()))) {
+                event->ignore(); // not overridden: the window's shortcut runs
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QKeySequence> commands;
+};
+
 QString withoutMnemonic(QString caption)
 {
     caption.replace(u"&&"_s, u"\x01"_s);
@@ -69,7 +94,7 @@ QString withoutMnemonic(QString caption)
     return caption;
 }
 
-}  // namespace
+} // namespace
 
 void TForm1::setupDesktopIntegration()
 {
@@ -110,9 +135,11 @@ void TForm1::setupDesktopIntegration()
         {auswertung, QKeySequence(Qt::CTRL | Qt::Key_E), u"Evaluate the test"_s},
         {closen, QKeySequence(Qt::CTRL | Qt::Key_Q), u"Close this program"_s},
     };
+    QList<QKeySequence> commandKeys;
     for (const Command& c : commands) {
         if (!c.button)
             continue;
+        commandKeys << c.keys;
         auto* shortcut = new QShortcut(c.keys, this);
         shortcut->setObjectName(c.button->objectName() + u"Shortcut"_s);
         QToolButton* button = c.button;
@@ -127,6 +154,10 @@ void TForm1::setupDesktopIntegration()
                 button->setAccessibleName(c.hint);
         }
     }
+
+    auto* keysFirst = new CommandKeysFirst(commandKeys, this);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(keysFirst);
 
     // Screen readers name every control after its caption; glyph-only buttons after their hint.
     const QList<QToolButton*> spacers = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};

@@ -11,11 +11,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +28,14 @@
 #include "app/spinedit.h"
 #include "pool/loader.h"
 #include "testrun/wronganswers.h"
+
+QString LongTimeText(const QTime& time)
+{
+    const QLocale locale;
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt\\b")));
+    return locale.toString(time, format.trimmed());
+}
 
 // The resource file lives in a static library; naming it here keeps the linker from dropping it.
 static void initResources()
@@ -158,7 +169,7 @@ void TForm1::buildControls()
     column->addWidget(body, 1);
     setCentralWidget(central);
 
-    auto place = [body](QWidget* w, const char* name, int x, int y, int width, int height) {
+    auto place = [](QWidget* w, const char* name, int x, int y, int width, int height) {
         w->setObjectName(QLatin1String(name));
         w->setGeometry(x, y - BodyTop, width, height);
     };
@@ -254,9 +265,10 @@ void TForm1::buildControls()
     for (int i = 0; i < 6; ++i) {
         auto* p = new QLabel(StatusBar1);
         p->setObjectName(QStringLiteral("panel%1").arg(i));
-        p->setFixedWidth(panelWidths[i]);
+        // The widths are minimums: a longer time, date or result widens its panel instead of being cut.
+        p->setMinimumWidth(panelWidths[i]);
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(p);
+        StatusBar1->addWidget(p, i == 5 ? 1 : 0);
         panels[static_cast<std::size_t>(i)] = p;
     }
     panels[2]->setText(QStringLiteral("Time Left"));
@@ -338,6 +350,10 @@ void TForm1::resetForOpen()
     st->QuestionCount = 0;
     antworten->hide();
     antworten1->hide();
+    // With no question on show this only clears the ticks, so none of the old pool's can be stored
+    // as an answer of the new one (a number typed before Start, then Next).
+    ShowAnswerControls();
+    st->RightMarks = 0;
     setRandomOrder(false);
 
     brimlow::ResetPool(*st);

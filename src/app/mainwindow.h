@@ -11,6 +11,7 @@
 #include "pool/pool.h"
 
 class QCheckBox;
+class QTime;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -23,6 +24,9 @@ class QToolBar;
 class QToolButton;
 class TSpinEdit;
 class Tfalsche;
+
+// The time in the locale's long format, without the time zone Qt adds to it (a status panel is small).
+QString LongTimeText(const QTime& time);
 
 // The main window. Its handlers carry the program's logic; they are defined next to the subsystem
 // they belong to (src/app: window, open, font, close; src/testrun: answers, start, moving, checking,

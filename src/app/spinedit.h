@@ -48,5 +48,4 @@ private:
     QToolButton* down = nullptr;
     int minValue = 0;
     int maxValue = 0;
-    bool writing = false;
 };

@@ -70,7 +70,7 @@ QString picturePath(const std::string& poolFolder, const std::string& picture)
     return QDir(QString::fromStdString(poolFolder)).filePath(name);
 }
 
-}  // namespace
+} // namespace
 
 TForm2::TForm2(const QImage& picture, const QRect& screenArea, QWidget* parent) : QDialog(parent)
 {
@@ -100,18 +100,23 @@ TForm2::TForm2(const QImage& picture, const QRect& screenArea, QWidget* parent) 
 
     QImage shown = picture;
     const QSize room = area.size() - frame;
-    if (room.isValid() && !room.isEmpty() && (picture.width() > room.width() || picture.height() > room.height()))
+    if (room.isValid() && !room.isEmpty() &&
+        (picture.width() > room.width() || picture.height() > room.height()))
         shown = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     Image1->setPixmap(QPixmap::fromImage(shown));
     adjustSize();
 
     if (area.isValid()) {
         const QSize outer = size() + frame;
-        move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+        move(area.left() + (area.width() - outer.width()) / 2,
+             area.top() + (area.height() - outer.height()) / 2);
     }
 }
 
-void TForm2::Image1Click() { close(); }
+void TForm2::Image1Click()
+{
+    close();
+}
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {

@@ -25,10 +25,16 @@ png_voidp cappedMalloc(png_structp png, png_alloc_size_t size)
     return std::malloc(size);
 }
 
-void cappedFree(png_structp, png_voidp p) { std::free(p); }
+void cappedFree(png_structp, png_voidp p)
+{
+    std::free(p);
+}
 
 // Every libpng error ends the read at the setjmp in decodeOpenFile; nothing is printed.
-[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void onError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 void onWarning(png_structp, png_const_charp) {}
 
 // Runs the whole libpng read on ctx->file. Between setjmp and any longjmp this frame holds no
@@ -56,8 +62,8 @@ bool decodeOpenFile(PngContext* const ctx)
     // management), so their contents are never buffered however large they claim to be.
     png_set_keep_unknown_chunks(ctx->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(ctx->png, ctx->info);
-    png_get_IHDR(ctx->png, ctx->info, &ctx->ImageWidth, &ctx->ImageHeight, &ctx->BitDepth, &ctx->ColorType, nullptr,
-                 nullptr, nullptr);
+    png_get_IHDR(ctx->png, ctx->info, &ctx->ImageWidth, &ctx->ImageHeight, &ctx->BitDepth, &ctx->ColorType,
+                 nullptr, nullptr, nullptr);
 
     png_set_invert_alpha(ctx->png);
     if (ctx->ColorType == PNG_COLOR_TYPE_PALETTE && ctx->BitDepth <= 8)
@@ -75,8 +81,8 @@ bool decodeOpenFile(PngContext* const ctx)
         png_set_gray_to_rgb(ctx->png);
     png_set_interlace_handling(ctx->png);
     png_read_update_info(ctx->png, ctx->info);
-    png_get_IHDR(ctx->png, ctx->info, &ctx->ImageWidth, &ctx->ImageHeight, &ctx->BitDepth, &ctx->ColorType, nullptr,
-                 nullptr, nullptr);
+    png_get_IHDR(ctx->png, ctx->info, &ctx->ImageWidth, &ctx->ImageHeight, &ctx->BitDepth, &ctx->ColorType,
+                 nullptr, nullptr, nullptr);
 
     ctx->RowBytes = png_get_rowbytes(ctx->png, ctx->info);
     if (ctx->ImageWidth == 0 || ctx->ImageHeight == 0)
@@ -94,19 +100,26 @@ bool decodeOpenFile(PngContext* const ctx)
     return true;
 }
 
-// One output row of an RGBA picture over the canvas row: alpha is inverted (0 opaque).
+// One output row of an RGBA picture over the canvas row: alpha is inverted (0 opaque). Opaque and
+// clear pixels, most of a typical picture, skip the arithmetic; the blend gives the same for them.
 void composeRow(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i, src += 4, dst += 3) {
         const unsigned clear = src[3];
-        const unsigned opaque = 255u - clear;
-        dst[0] = static_cast<std::uint8_t>((clear * dst[0] + opaque * src[0]) / 255u);
-        dst[1] = static_cast<std::uint8_t>((clear * dst[1] + opaque * src[1]) / 255u);
-        dst[2] = static_cast<std::uint8_t>((clear * dst[2] + opaque * src[2]) / 255u);
+        if (clear == 0) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        } else if (clear != 255) {
+            const unsigned opaque = 255u - clear;
+            dst[0] = static_cast<std::uint8_t>((clear * dst[0] + opaque * src[0]) / 255u);
+            dst[1] = static_cast<std::uint8_t>((clear * dst[1] + opaque * src[1]) / 255u);
+            dst[2] = static_cast<std::uint8_t>((clear * dst[2] + opaque * src[2]) / 255u);
+        }
     }
 }
 
-}  // namespace
+} // namespace
 
 PngReadStatus ReadPng(const std::string& name, PngContext& ctx)
 {
@@ -152,7 +165,8 @@ void DrawPng(const PngContext& ctx, RgbImage& canvas, int left, int top)
     if (ctx.ImageData == nullptr || (bpp != 3 && bpp != 4) ||
         std::uint64_t{ctx.RowBytes} < std::uint64_t{ctx.ImageWidth} * bpp)
         return;
-    if (canvas.width <= 0 || canvas.height <= 0 || std::int64_t{canvas.stride} < std::int64_t{canvas.width} * 3 ||
+    if (canvas.width <= 0 || canvas.height <= 0 ||
+        std::int64_t{canvas.stride} < std::int64_t{canvas.width} * 3 ||
         canvas.pixels.size() < std::uint64_t(canvas.stride) * std::uint64_t(canvas.height))
         return;
 
@@ -168,9 +182,9 @@ void DrawPng(const PngContext& ctx, RgbImage& canvas, int left, int top)
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::uint8_t* src = ctx.ImageData + static_cast<std::size_t>(y - top) * ctx.RowBytes +
                                   static_cast<std::size_t>(x0 - left) * bpp;
-        std::uint8_t* dst =
-            canvas.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.stride) +
-            static_cast<std::size_t>(x0) * 3;
+        std::uint8_t* dst = canvas.pixels.data() +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.stride) +
+                            static_cast<std::size_t>(x0) * 3;
         if (bpp == 3)
             std::memcpy(dst, src, count * 3);
         else
@@ -226,4 +240,4 @@ PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap)
     return {true, {}};
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -17,13 +17,13 @@ namespace brimlow {
 struct RgbImage {
     int width = 0;
     int height = 0;
-    int stride = 0;  // bytes per row
+    int stride = 0; // bytes per row
     std::vector<std::uint8_t> pixels;
 };
 
 struct PngLoadResult {
     bool ok = false;
-    std::string error;  // "Error Opening File <name>!" or "Error Reading File!"
+    std::string error; // "Error Opening File <name>!" or "Error Reading File!"
 };
 
 // Pictures wider or taller than this are refused.
@@ -44,14 +44,14 @@ struct PngContext {
     png_struct_def* png = nullptr;
     png_info_def* info = nullptr;
     std::uint8_t* ImageData = nullptr;    // ImageHeight rows of RowBytes bytes, top row first
-    std::uint8_t** RowPointers = nullptr;  // ImageHeight pointers into ImageData
+    std::uint8_t** RowPointers = nullptr; // ImageHeight pointers into ImageData
     std::uint32_t ImageWidth = 0;
     std::uint32_t ImageHeight = 0;
     int BitDepth = 0;
     int ColorType = 0;
     std::size_t RowBytes = 0;
-    std::uint32_t BytesPerPixel = 0;  // 3: R, G, B; 4: R, G, B, inverted alpha (0 opaque, 255 clear)
-    std::size_t largestLibraryRequest = 0;  // largest single allocation libpng asked for
+    std::uint32_t BytesPerPixel = 0;       // 3: R, G, B; 4: R, G, B, inverted alpha (0 opaque, 255 clear)
+    std::size_t largestLibraryRequest = 0; // largest single allocation libpng asked for
 };
 
 enum class PngReadStatus { Ok, OpenFailed, ReadFailed };
@@ -77,4 +77,4 @@ void FreePng(PngContext& ctx);
 // left as it was and the result carries the error text.
 PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap);
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -51,7 +51,7 @@ bool isValidUtf8(std::string_view text)
             continue;
         }
         std::ptrdiff_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        unsigned lo = 0x80, hi = 0xBF; // allowed range of the second byte
         if (c >= 0xC2 && c <= 0xDF) {
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
@@ -93,6 +93,22 @@ char32_t fromWindows1252(unsigned char c)
 std::size_t utf8Size(char32_t cp)
 {
     return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
+}
+
+bool isAscii(std::string_view text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return false;
+    return true;
 }
 
 // Puts `line` into `out` as UTF-8, reusing out's room.
@@ -148,10 +164,7 @@ std::string_view firstChars(std::string_view s, std::size_t count)
 // line end is a line only when it is not empty.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text)
-        : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0))
-    {
-    }
+    explicit LineReader(std::string_view text) : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0)) {}
 
     bool atEnd() const { return pos_ >= text_.size(); }
     int lineNo() const { return lineNo_; }
@@ -182,8 +195,7 @@ private:
         if (from >= text_.size())
             return text_.size();
         const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data())
-                   : text_.size();
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
     }
 
     std::string_view text_;
@@ -227,7 +239,8 @@ bool isPlainEndMarker(std::string_view line)
 class QuestionReader {
 public:
     QuestionReader(PoolState& s, std::string_view text, bool windows1252, LoadLog* log)
-        : s_(s), lines_(text), log_(log), windows1252_(windows1252), questionNo_(s.QuestionCount), firstNo_(s.QuestionCount + 1)
+        : s_(s), lines_(text), log_(log), windows1252_(windows1252), questionNo_(s.QuestionCount),
+          firstNo_(s.QuestionCount + 1)
     {
     }
 
@@ -307,7 +320,7 @@ private:
             return false;
         }
         CurLineNo = lines_.lineNo();
-        if (windows1252_) {
+        if (windows1252_ && !isAscii(CurLine)) {
             windows1252ToUtf8(CurLine, converted_);
             CurLine = converted_;
         }
@@ -326,6 +339,11 @@ private:
 
     void note(LoadEvent::Kind kind, int line, int detail = 0)
     {
+        if (log_->events.size() >= MaxLogEvents &&
+            !(kind == LoadEvent::Kind::QuestionStart && questionNo_ <= MaxQuestions + 1)) {
+            bump(log_->eventsDropped);
+            return;
+        }
         log_->events.push_back({kind, line, beforeFirst() ? 0 : questionNo_, detail});
     }
 
@@ -350,7 +368,7 @@ private:
             note(LoadEvent::Kind::QuestionStart, markerLine);
         dbrec* q = current();
         if (q)
-            q->AnswerCount = 0;  // the emptied pool keeps the counts of the pool before
+            q->AnswerCount = 0; // the emptied pool keeps the counts of the pool before
         if (!ReadLine()) {
             noteEndInside(1, markerLine);
             return;
@@ -472,15 +490,15 @@ private:
     LineReader lines_;
     LoadLog* log_;
     const bool windows1252_;
-    std::string converted_;  // the current line in UTF-8, when the file is Windows-1252
+    std::string converted_; // the current line in UTF-8, when the file is Windows-1252
 
     std::string_view CurLine = " ";
     int CurLineNo = 0;
-    bool CurLineEmpty = false;  // CurLine is " " because the line was empty
-    bool LineKept = false;      // each load starts afresh, whatever the last one held back
-    int closedBlock_ = 0;       // the block (1 to 4) whose closing marker is in CurLine
-    int questionNo_;            // number of the current question, also past 500
-    const int firstNo_;         // number the file's first question gets
+    bool CurLineEmpty = false; // CurLine is " " because the line was empty
+    bool LineKept = false;     // each load starts afresh, whatever the last one held back
+    int closedBlock_ = 0;      // the block (1 to 4) whose closing marker is in CurLine
+    int questionNo_;           // number of the current question, also past 500
+    const int firstNo_;        // number the file's first question gets
 };
 
 // Reads all of `text` into `s`.
@@ -555,7 +573,7 @@ int readAll(std::FILE* f, const std::string& path, std::string& bytes)
     }
 }
 
-}  // namespace
+} // namespace
 
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
 {
@@ -603,4 +621,4 @@ std::string PoolInfoText(const PoolState& s)
            std::string(CrLf) + "Time: " + s.PoolTime;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

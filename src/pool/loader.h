@@ -58,7 +58,11 @@ struct LoadLog {
     std::vector<LoadEvent> events;
     bool windows1252 = false;  // the file is no valid UTF-8 and was read as Windows-1252
     int questionsInFile = 0;   // "#1" lines met, also those past 500
+    int eventsDropped = 0;     // events past MaxLogEvents, not kept
 };
+// A hostile file could make one event of almost every byte: past this many, events are counted in
+// eventsDropped instead, except the QuestionStart of questions 1 to 501.
+inline constexpr std::size_t MaxLogEvents = 100000;
 // A load fills the log afresh: events of an earlier load are dropped.
 
 // Opens `path` and reads it into `s`, which must be emptied (ResetPool, QuestionCount = 0).

@@ -2,27 +2,12 @@
 #include <QCheckBox>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTime>
 
 #include "app/mainwindow.h"
 #include "app/spinedit.h"
 #include "random/rengine.h"
 #include "testrun/optiondialog.h"
-
-namespace {
-
-// The long time format with seconds, as the system writes it, without the time zone that Qt's long
-// format adds (it would not fit the panel).
-QString longTime(const QTime& t)
-{
-    const QLocale locale;
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt\\b")));
-    return locale.toString(t, format.trimmed());
-}
-
-} // namespace
 
 void TForm1::StartClick()
 {
@@ -55,7 +40,7 @@ void TForm1::StartClick()
     s.TimeOver = false;
     s.Started = true;
     zwischen->setVisible(s.ShowInterim);
-    setPanel(4, QStringLiteral("Test started at: %1").arg(longTime(QTime::currentTime())));
+    setPanel(4, QStringLiteral("Test started at: %1").arg(LongTimeText(QTime::currentTime())));
     if (RandomOrder())
         chanceClick();
 }

@@ -12,7 +12,7 @@
 void TForm1::Timer1Timer()
 {
     const QLocale locale;
-    setPanel(0, locale.toString(QTime::currentTime(), QLocale::LongFormat));
+    setPanel(0, LongTimeText(QTime::currentTime()));
     setPanel(1, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
     if (StatusBar1)
         StatusBar1->repaint();

@@ -70,7 +70,7 @@ void expectQuestions(const PoolState& s, const std::vector<Question>& expected)
 
 struct PoolCase {
     const char* name;
-    std::string pool;  // lines end in LF here; each row is also read with CR LF and with CR
+    std::string pool; // lines end in LF here; each row is also read with CR LF and with CR
     std::vector<Question> questions;
     std::string copyright = "";
     std::string poolName = "";
@@ -127,7 +127,7 @@ const std::vector<PoolCase> PoolCases = {
     {"QuestionBlockClosedByHeaderKeyLosesTheEntry",
      "#1\nQ\n#Pool\nOrbits\n#2\nXa\n#\n",
      {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
-    {"HeaderValueGoesOnToTheLaterKeys",  // "#Pool" as the time value is no key any more
+    {"HeaderValueGoesOnToTheLaterKeys", // "#Pool" as the time value is no key any more
      "#Time\n#Pool\nP\n#Pool\n#Time\nT\n",
      {},
      "",
@@ -264,8 +264,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, LoaderPool,
                                           testing::Values(LineEnd::LF, LineEnd::CRLF, LineEnd::CR)),
                          [](const auto& info) {
                              const LineEnd style = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) +
-                                    (style == LineEnd::LF ? "_LF" : style == LineEnd::CRLF ? "_CRLF" : "_CR");
+                             return std::string(std::get<0>(info.param).name) + (style == LineEnd::LF ? "_LF"
+                                                                                 : style == LineEnd::CRLF
+                                                                                     ? "_CRLF"
+                                                                                     : "_CR");
                          });
 
 // --- Line ends that the uniform rows above cannot show ---------------------------------------
@@ -273,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, LoaderPool,
 struct LineEndCase {
     const char* name;
     std::string pool;
-    std::string text;  // of question 1
+    std::string text; // of question 1
 };
 
 class LoaderLineEnds : public testing::TestWithParam<LineEndCase> {};
@@ -288,9 +290,10 @@ TEST_P(LoaderLineEnds, EachEndsOneLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Mixed, LoaderLineEnds,
-    testing::Values(LineEndCase{"AllThreeInOneFile", "#1\r\nQ\rmore\n#2\r\nXa\nb\r#\n", "\r\nQ\r\nmore\r\n\r\n a\r\nb"},
-                    LineEndCase{"CrBeforeCrLfIsAnEmptyLine", "#1\r\nQ\r\r\n#2\r\nXa\r\n#\r\n", "\r\nQ\r\n \r\n\r\n a"},
-                    LineEndCase{"LfBeforeCrIsAnEmptyLine", "#1\nQ\n\r#2\nXa\n#\n", "\r\nQ\r\n \r\n\r\n a"}),
+    testing::Values(
+        LineEndCase{"AllThreeInOneFile", "#1\r\nQ\rmore\n#2\r\nXa\nb\r#\n", "\r\nQ\r\nmore\r\n\r\n a\r\nb"},
+        LineEndCase{"CrBeforeCrLfIsAnEmptyLine", "#1\r\nQ\r\r\n#2\r\nXa\r\n#\r\n", "\r\nQ\r\n \r\n\r\n a"},
+        LineEndCase{"LfBeforeCrIsAnEmptyLine", "#1\nQ\n\r#2\nXa\n#\n", "\r\nQ\r\n \r\n\r\n a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Picture names keep 255 characters --------------------------------------------------------
@@ -320,13 +323,14 @@ TEST_P(LoaderPicture, KeepsTheFirst255Characters)
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, LoaderPicture,
-    testing::Values(PictureCase{"Exactly255", repeat("a", 255), repeat("a", 255)},
-                    PictureCase{"Ascii300", repeat("a", 300), repeat("a", 255)},
-                    PictureCase{"TwoByteCharacters300", repeat("\xC3\xA4", 300), repeat("\xC3\xA4", 255)},
-                    PictureCase{"ThreeByteCharacterAcrossByte255", repeat("a", 254) + repeat("\xE2\x82\xAC", 46),
-                                repeat("a", 254) + "\xE2\x82\xAC"},
-                    PictureCase{"FourByteCharacters", repeat("\xF0\x9F\xAA\x90", 300), repeat("\xF0\x9F\xAA\x90", 255)},
-                    PictureCase{"Windows1252Converted", repeat("\xE9", 300), repeat("\xC3\xA9", 255)}),
+    testing::Values(
+        PictureCase{"Exactly255", repeat("a", 255), repeat("a", 255)},
+        PictureCase{"Ascii300", repeat("a", 300), repeat("a", 255)},
+        PictureCase{"TwoByteCharacters300", repeat("\xC3\xA4", 300), repeat("\xC3\xA4", 255)},
+        PictureCase{"ThreeByteCharacterAcrossByte255", repeat("a", 254) + repeat("\xE2\x82\xAC", 46),
+                    repeat("a", 254) + "\xE2\x82\xAC"},
+        PictureCase{"FourByteCharacters", repeat("\xF0\x9F\xAA\x90", 300), repeat("\xF0\x9F\xAA\x90", 255)},
+        PictureCase{"Windows1252Converted", repeat("\xE9", 300), repeat("\xC3\xA9", 255)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Sizes: answers past eight, questions past 500 --------------------------------------------
@@ -347,6 +351,24 @@ TEST(LoaderLimits, ThreeHundredAnswersAreCountedAndOnlyEightCanBeRight)
     EXPECT_EQ(s->Questions[1].Text, text);
 }
 
+// A file made to produce an event on every line keeps the log bounded, and the checker still
+// learns where each question starts.
+TEST(LoaderLimits, LogStaysBoundedOnEmptyAnswerLines)
+{
+    const int emptyLines = 150000;
+    std::string pool = "#1\nQ\n#2\nXa\n" + std::string(emptyLines, '\n') + "#\n#1\nQ2\n#2\nXb\n#\n";
+    LoadLog log;
+    auto s = load(pool, &log);
+    ASSERT_EQ(s->QuestionCount, 2);
+    EXPECT_EQ(s->Questions[1].AnswerCount, 1 + emptyLines);
+    EXPECT_EQ(log.events.size(), MaxLogEvents + 1);
+    EXPECT_GT(log.eventsDropped, emptyLines);
+    const LoadEvent& last = log.events.back();
+    EXPECT_EQ(last.kind, LoadEvent::Kind::QuestionStart);
+    EXPECT_EQ(last.question, 2);
+    EXPECT_EQ(last.line, 4 + emptyLines + 2);
+}
+
 struct CountCase {
     int inFile;
     int loaded;
@@ -362,7 +384,7 @@ TEST_P(LoaderQuestionCount, StoresAtMost500AndReadsOnToTheEnd)
     for (int i = 1; i <= c.inFile; ++i)
         pool += "#1\nQuestion " + std::to_string(i) + "\n#2\nXyes\nno\n#3\nRemark " + std::to_string(i) +
                 "\n#4\np" + std::to_string(i) + ".png\n";
-    pool += "#Pool\nAfter the questions\n";  // header entries after the questions still count
+    pool += "#Pool\nAfter the questions\n"; // header entries after the questions still count
 
     auto s = std::make_unique<PoolState>();
     LoadLog log;
@@ -394,15 +416,45 @@ TEST(LoaderFile, LoadsAPoolFileAndNotesItsFolder)
     const LoadResult r = LoadQuestionFile(*s, path);
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_FALSE(r.tooManyQuestions);
-    expectQuestions(*s, {{"\r\nHow many planets circle the Sun?\r\n\r\n A: seven\r\n B: eight\r\n C: nine", "B", 3,
-                          "Pluto counts as a dwarf planet since 2006.\r\n", ""},
-                         {"\r\nWhich planets have rings?\r\n\r\n A: Saturn\r\n B: Uranus\r\n C: Mercury", "AB", 3,
-                          "", ""}});
+    expectQuestions(*s, {{"\r\nHow many planets circle the Sun?\r\n\r\n A: seven\r\n B: eight\r\n C: nine",
+                          "B", 3, "Pluto counts as a dwarf planet since 2006.\r\n", ""},
+                         {"\r\nWhich planets have rings?\r\n\r\n A: Saturn\r\n B: Uranus\r\n C: Mercury",
+                          "AB", 3, "", ""}});
     EXPECT_EQ(fs::path(s->PoolFolder), fs::absolute(DataDir).lexically_normal());
     EXPECT_TRUE(fs::path(s->PoolFolder).is_absolute());
     EXPECT_EQ(s->WrongCount, 0);
     EXPECT_FALSE(s->NoLimit);
     EXPECT_FALSE(s->Enciphered);
+}
+
+// The pool the program opens on start: every question answerable, its pictures found, and
+// nothing in it the reader would have to skip.
+TEST(LoaderFile, ExamplePoolLoadsClean)
+{
+    auto s = std::make_unique<PoolState>();
+    LoadLog log;
+    const LoadResult r = LoadQuestionFile(*s, BRIMLOW_SOURCE_DIR "/examples/solar-system.bml", &log);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_GE(s->QuestionCount, 10);
+    EXPECT_EQ(s->PoolName, "The solar system");
+    EXPECT_NE(PoolInfoText(*s), "Copyright: not available.");
+    EXPECT_FALSE(log.windows1252);
+    int pictures = 0;
+    for (int i = 1; i <= s->QuestionCount; ++i) {
+        SCOPED_TRACE("question " + std::to_string(i));
+        const dbrec& q = s->Questions[i];
+        EXPECT_FALSE(rightLetters(q).empty());
+        EXPECT_GE(q.AnswerCount, 2);
+        EXPECT_LE(q.AnswerCount, MaxAnswerMarks);
+        if (!q.Picture.empty()) {
+            ++pictures;
+            EXPECT_TRUE(fs::is_regular_file(fs::path(s->PoolFolder) / q.Picture)) << q.Picture;
+        }
+    }
+    EXPECT_EQ(pictures, 2);
+    for (const LoadEvent& e : log.events)
+        EXPECT_TRUE(e.kind == LoadEvent::Kind::QuestionStart || e.kind == LoadEvent::Kind::PictureName)
+            << "line " << e.line;
 }
 
 // A line held back at the end of one file must not act on the next file.
@@ -432,7 +484,7 @@ struct FailCase {
     const char* name;
     std::string path;
     LoadStatus status;
-    std::string message;  // empty: "Database <path> can't be open"
+    std::string message; // empty: "Database <path> can't be open"
 };
 
 class LoaderFileFails : public testing::TestWithParam<FailCase> {};
@@ -454,16 +506,15 @@ TEST_P(LoaderFileFails, LeavesThePoolEmpty)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, LoaderFileFails,
-    testing::Values(
-        FailCase{"MissingFile", DataDir + "/no-such-pool.bml", LoadStatus::CannotOpen, ""},
-        FailCase{"EmptyName", "", LoadStatus::CannotOpen, ""},
-        FailCase{"Directory", DataDir, LoadStatus::CannotOpen, ""},
-        FailCase{"EncipheredLowerCase", DataDir + "/enciphered.bmx", LoadStatus::Enciphered,
-                 "Not available in this version."},
-        FailCase{"EncipheredUpperCase", DataDir + "/UPPER.BMX", LoadStatus::Enciphered,
-                 "Not available in this version."},
-        // The file is opened before its extension is looked at.
-        FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", LoadStatus::CannotOpen, ""}),
+    testing::Values(FailCase{"MissingFile", DataDir + "/no-such-pool.bml", LoadStatus::CannotOpen, ""},
+                    FailCase{"EmptyName", "", LoadStatus::CannotOpen, ""},
+                    FailCase{"Directory", DataDir, LoadStatus::CannotOpen, ""},
+                    FailCase{"EncipheredLowerCase", DataDir + "/enciphered.bmx", LoadStatus::Enciphered,
+                             "Not available in this version."},
+                    FailCase{"EncipheredUpperCase", DataDir + "/UPPER.BMX", LoadStatus::Enciphered,
+                             "Not available in this version."},
+                    // The file is opened before its extension is looked at.
+                    FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", LoadStatus::CannotOpen, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoaderFile, ReadErrorIsReported)
@@ -478,7 +529,7 @@ TEST(LoaderFile, ReadErrorIsReported)
     EXPECT_EQ(r.status, LoadStatus::ReadError);
     EXPECT_TRUE(r.message.starts_with("Database /proc/self/mem can't be read: ")) << r.message;
     EXPECT_EQ(s->QuestionCount, 0);
-    EXPECT_EQ(s->WrongCount, 3);  // only a load that succeeds starts the count afresh
+    EXPECT_EQ(s->WrongCount, 3); // only a load that succeeds starts the count afresh
 }
 
 // --- Pool information message -----------------------------------------------------------------
@@ -547,7 +598,7 @@ class LoaderEvents : public testing::TestWithParam<EventCase> {};
 TEST_P(LoaderEvents, AreReportedWithTheirLines)
 {
     LoadLog log;
-    log.events.push_back({Kind::QuestionStart, 99, 99, 0});  // a log is filled afresh
+    log.events.push_back({Kind::QuestionStart, 99, 99, 0}); // a log is filled afresh
     load(GetParam().pool, &log);
     std::vector<Ev> got;
     for (const LoadEvent& e : log.events)
@@ -564,7 +615,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Kind::QuestionStart, 1, 1}, {Kind::PictureName, 6, 1}, {Kind::QuestionStart, 7, 2}}},
         EventCase{"AnswersBeyondTheEighth",
                   "#1\nQ\n#2\na\nb\nc\nd\ne\nf\ng\nXh\nninth\nXtenth\n#\n",
-                  {{Kind::QuestionStart, 1, 1}, {Kind::AnswerBeyondEighth, 12, 1, 0}, {Kind::AnswerBeyondEighth, 13, 1, 1}}},
+                  {{Kind::QuestionStart, 1, 1},
+                   {Kind::AnswerBeyondEighth, 12, 1, 0},
+                   {Kind::AnswerBeyondEighth, 13, 1, 1}}},
         EventCase{"EmptyAnswerAndPictureLines",
                   "#1\nQ\n#2\nXa\n\n#4\n\n#\n",
                   {{Kind::QuestionStart, 1, 1},
@@ -573,11 +626,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {Kind::EmptyPictureLine, 7, 1}}},
         EventCase{"BlocksBeforeTheFirstQuestion",
                   "#2\nXa\n#3\nr\n#1\nQ\n#2\nXb\n#\n",
-                  {{Kind::BlockBeforeFirst, 1, 0, 2}, {Kind::BlockBeforeFirst, 3, 0, 3}, {Kind::QuestionStart, 5, 1}}},
+                  {{Kind::BlockBeforeFirst, 1, 0, 2},
+                   {Kind::BlockBeforeFirst, 3, 0, 3},
+                   {Kind::QuestionStart, 5, 1}}},
         EventCase{"EndInsideRemark",
                   "#1\nQ\n#2\nXa\n#3\nremark",
                   {{Kind::QuestionStart, 1, 1}, {Kind::EndInsideBlock, 5, 1, 3}}},
-        EventCase{"EndInsideQuestion", "#1\nQ\n", {{Kind::QuestionStart, 1, 1}, {Kind::EndInsideBlock, 1, 1, 1}}},
+        EventCase{
+            "EndInsideQuestion", "#1\nQ\n", {{Kind::QuestionStart, 1, 1}, {Kind::EndInsideBlock, 1, 1, 1}}},
         EventCase{"UnknownMarkersButNotPlainEnds",
                   "#pool\nx\n#\n#   \n#1\nQ\n#2\nXa\n#end\n",
                   {{Kind::UnknownMarker, 1, 0}, {Kind::QuestionStart, 5, 1}, {Kind::UnknownMarker, 9, 1}}},
@@ -605,4 +661,4 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"Windows1252IsNoted", "#1\nCaf\xE9\n#2\nXa\n#\n", {{Kind::QuestionStart, 1, 1}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

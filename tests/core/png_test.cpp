@@ -59,7 +59,10 @@ const fs::path& scratchDir()
     return dir.path;
 }
 
-std::string scratch(const std::string& name) { return (scratchDir() / name).string(); }
+std::string scratch(const std::string& name)
+{
+    return (scratchDir() / name).string();
+}
 
 Rgb pixelAt(const RgbImage& img, int x, int y)
 {
@@ -67,14 +70,17 @@ Rgb pixelAt(const RgbImage& img, int x, int y)
     return {img.pixels[at], img.pixels[at + 1], img.pixels[at + 2]};
 }
 
-int paddedStride(int width) { return (width * 3 + 3) & ~3; }
+int paddedStride(int width)
+{
+    return (width * 3 + 3) & ~3;
+}
 
 // --- decoding small pictures written for the case ------------------------------------------------
 
 struct DecodeCase {
     const char* name;
     TestPng png;
-    std::vector<Rgb> expected;  // row-major
+    std::vector<Rgb> expected; // row-major
 };
 
 const std::vector<png_color> Palette{{0, 100, 255}, {10, 20, 30}, {200, 0, 0}};
@@ -92,22 +98,30 @@ const DecodeCase decodeCases[] = {
     {"Rgb8Unchanged", image(3, 2, RgbType, 8, SixRgb), SixRgbShown},
     {"Rgb8Interlaced", image(3, 2, RgbType, 8, SixRgb).interlace(), SixRgbShown},
     // Alpha 128 over white: (127 × 255 + 128 × source) div 255.
-    {"Rgba8OverWhite", image(4, 1, Rgba, 8, {0, 100, 255, 128, 10, 20, 30, 0, 10, 20, 30, 255, 200, 100, 0, 1}),
+    {"Rgba8OverWhite",
+     image(4, 1, Rgba, 8, {0, 100, 255, 128, 10, 20, 30, 0, 10, 20, 30, 255, 200, 100, 0, 1}),
      {{127, 177, 255}, White, {10, 20, 30}, {254, 254, 254}}},
     {"Rgba16OverWhite", image(1, 1, Rgba, 16, {0xFFFF, 0, 0x8080, 0x8080}), {{255, 127, 191}}},
-    {"PaletteWithTrns", image(3, 1, Indexed, 8, {0, 1, 2}).withPalette(Palette, {128, 0}),
+    {"PaletteWithTrns",
+     image(3, 1, Indexed, 8, {0, 1, 2}).withPalette(Palette, {128, 0}),
      {{127, 177, 255}, White, {200, 0, 0}}},
-    {"Palette2BitWithTrns", image(3, 1, Indexed, 2, {2, 1, 0}).withPalette(Palette, {128, 0}),
+    {"Palette2BitWithTrns",
+     image(3, 1, Indexed, 2, {2, 1, 0}).withPalette(Palette, {128, 0}),
      {{200, 0, 0}, White, {127, 177, 255}}},
-    {"Palette4BitOpaque", image(3, 1, Indexed, 4, {1, 0, 2}).withPalette(Palette),
+    {"Palette4BitOpaque",
+     image(3, 1, Indexed, 4, {1, 0, 2}).withPalette(Palette),
      {{10, 20, 30}, {0, 100, 255}, {200, 0, 0}}},
     // 16-bit samples are scaled, not cut: round(v × 255 / 65535).
-    {"Rgb16Scaled", image(2, 1, RgbType, 16, {0xFFFF, 0x8080, 0, 0x1234, 0x7F80, 0xFF00}),
+    {"Rgb16Scaled",
+     image(2, 1, RgbType, 16, {0xFFFF, 0x8080, 0, 0x1234, 0x7F80, 0xFF00}),
      {{255, 128, 0}, {18, 127, 254}}},
     {"Rgb16WithTrns",
-     image(2, 1, RgbType, 16, {0x0101, 0x0202, 0x0303, 0x0101, 0x0202, 0x0304}).withTransparent(0x0101, 0x0202, 0x0303),
+     image(2, 1, RgbType, 16, {0x0101, 0x0202, 0x0303, 0x0101, 0x0202, 0x0304})
+         .withTransparent(0x0101, 0x0202, 0x0303),
      {White, {1, 2, 3}}},
-    {"Rgb8WithTrns", image(2, 1, RgbType, 8, {1, 2, 3, 1, 2, 4}).withTransparent(1, 2, 3), {White, {1, 2, 4}}},
+    {"Rgb8WithTrns",
+     image(2, 1, RgbType, 8, {1, 2, 3, 1, 2, 4}).withTransparent(1, 2, 3),
+     {White, {1, 2, 4}}},
     {"Grey1", image(2, 1, Grey, 1, {0, 1}), {{0, 0, 0}, White}},
     {"Grey2", image(4, 1, Grey, 2, {0, 1, 2, 3}), {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, White}},
     {"Grey4", image(3, 1, Grey, 4, {0, 5, 15}), {{0, 0, 0}, {85, 85, 85}, White}},
@@ -115,7 +129,9 @@ const DecodeCase decodeCases[] = {
     {"Grey16", image(2, 1, Grey, 16, {0x8080, 0x1234}), {{128, 128, 128}, {18, 18, 18}}},
     {"Grey4WithTrns", image(2, 1, Grey, 4, {0, 5}).withTransparent(0, 0, 0, 5), {{0, 0, 0}, White}},
     {"Grey8WithTrns", image(2, 1, Grey, 8, {77, 78}).withTransparent(0, 0, 0, 77), {White, {78, 78, 78}}},
-    {"GreyAlpha8", image(3, 1, GreyAlpha, 8, {100, 128, 0, 0, 50, 255}), {{177, 177, 177}, White, {50, 50, 50}}},
+    {"GreyAlpha8",
+     image(3, 1, GreyAlpha, 8, {100, 128, 0, 0, 50, 255}),
+     {{177, 177, 177}, White, {50, 50, 50}}},
     {"GreyAlpha16", image(1, 1, GreyAlpha, 16, {0x6464, 0x8080}), {{177, 177, 177}}},
 };
 
@@ -147,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode, testing::ValuesIn(decodeCases),
 
 struct FailCase {
     const char* name;
-    std::function<std::string()> make;  // creates the file, returns its path
-    bool openError;                     // "Error Opening File <name>!" rather than "Error Reading File!"
+    std::function<std::string()> make; // creates the file, returns its path
+    bool openError;                    // "Error Opening File <name>!" rather than "Error Reading File!"
 };
 
 std::string truncatedPng()
@@ -189,7 +205,8 @@ const FailCase failCases[] = {
      false},
     {"Declared100000Square",
      [] {
-         pngtest::writeBytes(scratch("huge.png"), pngtest::headerOnlyPng(100000, 100000, PNG_COLOR_TYPE_RGB, 8));
+         pngtest::writeBytes(scratch("huge.png"),
+                             pngtest::headerOnlyPng(100000, 100000, PNG_COLOR_TYPE_RGB, 8));
          return scratch("huge.png");
      },
      false},
@@ -203,7 +220,8 @@ TEST_P(PngFailure, GivesTheErrorAndLeavesTheBitmap)
     RgbImage img{7, 1, 24, std::vector<std::uint8_t>(24, 9)};
     const auto result = LoadPng(path, img);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, GetParam().openError ? "Error Opening File " + path + "!" : "Error Reading File!");
+    EXPECT_EQ(result.error,
+              GetParam().openError ? "Error Opening File " + path + "!" : "Error Reading File!");
     EXPECT_EQ(img.width, 7);
     EXPECT_EQ(img.pixels, std::vector<std::uint8_t>(24, 9));
 }
@@ -217,7 +235,7 @@ struct LimitCase {
     const char* name;
     std::uint32_t width, height;
     int colorType;
-    bool allocates;  // passes the limits, so the reader allocates and then meets the missing data
+    bool allocates; // passes the limits, so the reader allocates and then meets the missing data
 };
 
 const LimitCase limitCases[] = {
@@ -225,7 +243,7 @@ const LimitCase limitCases[] = {
     {"OneTooWide", 16385, 1, PNG_COLOR_TYPE_GRAY, false},
     {"OneTooTall", 1, 16385, PNG_COLOR_TYPE_GRAY, false},
     {"Declared100000Square", 100000, 100000, PNG_COLOR_TYPE_RGB, false},
-    {"LargestSquare", 16384, 16384, PNG_COLOR_TYPE_GRAY, false},  // 768 MiB as RGB
+    {"LargestSquare", 16384, 16384, PNG_COLOR_TYPE_GRAY, false}, // 768 MiB as RGB
     {"Exactly256MiB", 16384, 4096, PNG_COLOR_TYPE_RGB_ALPHA, true},
     {"OneRowPast256MiB", 16384, 4097, PNG_COLOR_TYPE_RGB_ALPHA, false},
 };
@@ -273,7 +291,8 @@ struct ComposeSource {
 RgbImage canvasOf(int width, int height, std::uint8_t fill)
 {
     const int stride = paddedStride(width);
-    return {width, height, stride, std::vector<std::uint8_t>(static_cast<std::size_t>(stride) * height, fill)};
+    return {width, height, stride,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(stride) * height, fill)};
 }
 
 // Every alpha, source and background value: the blend is exact integer arithmetic, not an
@@ -311,8 +330,8 @@ TEST(PngCompose, BlendIsExactForEveryValue)
 struct ClipCase {
     const char* name;
     int left, top;
-    std::vector<std::array<int, 4>> covered;  // canvas x, y <- picture x, y
-    int stride = 0;                           // 0: padded; else a broken canvas that must stay untouched
+    std::vector<std::array<int, 4>> covered; // canvas x, y <- picture x, y
+    int stride = 0;                          // 0: padded; else a broken canvas that must stay untouched
 };
 
 const ClipCase clipCases[] = {
@@ -337,11 +356,11 @@ TEST_P(PngClip, TouchesOnlyTheCanvasPartUnderThePicture)
             p[0] = static_cast<std::uint8_t>(10 + x);
             p[1] = static_cast<std::uint8_t>(20 + y);
             p[2] = 30;
-            p[3] = 0;  // opaque
+            p[3] = 0; // opaque
         }
     RgbImage canvas = canvasOf(3, 3, 7);
     if (c.stride != 0)
-        canvas.stride = c.stride;  // claims more rows than its 36 bytes hold
+        canvas.stride = c.stride; // claims more rows than its 36 bytes hold
     const std::vector<std::uint8_t> before = canvas.pixels;
     brimlow::DrawPng(src.ctx, canvas, c.left, c.top);
 
@@ -396,7 +415,7 @@ std::string readAll(const fs::path& path)
 
 struct Reference {
     RgbImage img;
-    std::vector<bool> clear;  // fully transparent, row-major
+    std::vector<bool> clear; // fully transparent, row-major
 };
 
 // The reference: another decoder's RGBA (8-bit, or 16-bit scaled to 8 with rounding, tRNS applied,
@@ -446,7 +465,8 @@ std::pair<int, int> headerSize(const fs::path& path)
     auto be32 = [&b](std::size_t at) {
         return static_cast<int>((std::uint32_t(std::uint8_t(b.at(at))) << 24) |
                                 (std::uint32_t(std::uint8_t(b.at(at + 1))) << 16) |
-                                (std::uint32_t(std::uint8_t(b.at(at + 2))) << 8) | std::uint8_t(b.at(at + 3)));
+                                (std::uint32_t(std::uint8_t(b.at(at + 2))) << 8) |
+                                std::uint8_t(b.at(at + 3)));
     };
     return {be32(16), be32(20)};
 }
@@ -576,4 +596,4 @@ TEST_P(PngSuiteHostile, EndsWithoutLargeAllocation)
 
 INSTANTIATE_TEST_SUITE_P(Crashers, PngSuiteHostile, testing::ValuesIn(suiteFiles("crashers")), stemName);
 
-}  // namespace
+} // namespace

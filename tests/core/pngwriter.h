@@ -23,10 +23,10 @@ struct TestPng {
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
     bool interlaced = false;
-    std::vector<unsigned> samples;             // row-major, one value per channel sample
-    std::vector<png_color> palette;            // palette pictures
-    std::vector<png_byte> paletteAlpha;        // tRNS of palette pictures
-    std::optional<png_color_16> transparent;   // tRNS of grey and RGB pictures
+    std::vector<unsigned> samples;           // row-major, one value per channel sample
+    std::vector<png_color> palette;          // palette pictures
+    std::vector<png_byte> paletteAlpha;      // tRNS of palette pictures
+    std::optional<png_color_16> transparent; // tRNS of grey and RGB pictures
 
     TestPng interlace() const
     {
@@ -172,4 +172,4 @@ inline bool writeBytes(const std::string& path, const std::string& bytes)
     return static_cast<bool>(out);
 }
 
-}  // namespace pngtest
+} // namespace pngtest

@@ -58,27 +58,41 @@ void TestAbout::clickOpens_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("opened");  // empty: nothing opens
+    QTest::addColumn<QString>("opened"); // empty: nothing opens
 
-    QTest::newRow("url wins") << "https://a.example.org/" << "https://b.example.org/"
+    QTest::newRow("url wins") << "https://a.example.org/"
+                              << "https://b.example.org/"
                               << "https://a.example.org/";
-    QTest::newRow("three spaces open the caption") << "   " << "https://brimlow.example.org/"
+    QTest::newRow("three spaces open the caption") << "   "
+                                                   << "https://brimlow.example.org/"
                                                    << "https://brimlow.example.org/";
-    QTest::newRow("empty url opens the caption") << "" << "https://brimlow.example.org/"
+    QTest::newRow("empty url opens the caption") << ""
+                                                 << "https://brimlow.example.org/"
                                                  << "https://brimlow.example.org/";
-    QTest::newRow("control characters count as blank") << "\t\r\n\x01 " << "https://c.example.org/"
+    QTest::newRow("control characters count as blank") << "\t\r\n\x01 "
+                                                       << "https://c.example.org/"
                                                        << "https://c.example.org/";
-    QTest::newRow("url trimmed") << " \thttps://a.example.org/x\r\n" << "caption"
+    QTest::newRow("url trimmed") << " \thttps://a.example.org/x\r\n"
+                                 << "caption"
                                  << "https://a.example.org/x";
-    QTest::newRow("caption trimmed") << "" << "  https://b.example.org/  " << "https://b.example.org/";
-    QTest::newRow("mailto keeps its subject")
-        << "mailto:brimlow@example.org?subject=BRIMLOW%201.03%20beta" << "brimlow@example.org"
-        << "mailto:brimlow@example.org?subject=BRIMLOW%201.03%20beta";
-    QTest::newRow("no scheme goes through user input") << "" << "www.example.org" << "http://www.example.org";
-    QTest::newRow("bare mail address opens mail") << "" << "brimlow@example.org"
+    QTest::newRow("caption trimmed") << ""
+                                     << "  https://b.example.org/  "
+                                     << "https://b.example.org/";
+    QTest::newRow("mailto keeps its subject") << "mailto:brimlow@example.org?subject=BRIMLOW%201.03%20beta"
+                                              << "brimlow@example.org"
+                                              << "mailto:brimlow@example.org?subject=BRIMLOW%201.03%20beta";
+    QTest::newRow("no scheme goes through user input") << ""
+                                                       << "www.example.org"
+                                                       << "http://www.example.org";
+    QTest::newRow("bare mail address opens mail") << ""
+                                                  << "brimlow@example.org"
                                                   << "mailto:brimlow@example.org";
-    QTest::newRow("both blank open nothing") << "  " << " \t " << "";
-    QTest::newRow("both empty open nothing") << "" << "" << "";
+    QTest::newRow("both blank open nothing") << "  "
+                                             << " \t "
+                                             << "";
+    QTest::newRow("both empty open nothing") << ""
+                                             << ""
+                                             << "";
 }
 
 // A left click opens the chosen target once, after the label's own clicked().
@@ -128,7 +142,7 @@ void TestAbout::keyboardOpens()
     TUrlLabel label;
     label.setText(QStringLiteral("https://a.example.org/"));
     QVERIFY(label.focusPolicy() & Qt::TabFocus);
-    QVERIFY(!(label.focusPolicy() & Qt::ClickFocus));  // a click leaves Enter on the OK button
+    QVERIFY(!(label.focusPolicy() & Qt::ClickFocus)); // a click leaves Enter on the OK button
     QTest::keyClick(&label, Qt::Key_Space);
     QTest::keyClick(&label, Qt::Key_Return);
     QTest::keyClick(&label, Qt::Key_X);
@@ -209,12 +223,12 @@ void TestAbout::boxContent()
     QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
     QCOMPARE(box.windowTitle(), QStringLiteral("About"));
     QCOMPARE(box.size(), QSize(347, 155));
-    QCOMPARE(box.minimumSize(), box.maximumSize());  // fixed border
+    QCOMPARE(box.minimumSize(), box.maximumSize()); // fixed border
     QVERIFY(!(box.windowFlags() & Qt::WindowContextHelpButtonHint));
 
     auto* panel = box.findChild<QFrame*>(QStringLiteral("Panel1"));
     QVERIFY(panel);
-    QCOMPARE(panel->frameShape(), QFrame::Box);  // lowered outside, raised inside
+    QCOMPARE(panel->frameShape(), QFrame::Box); // lowered outside, raised inside
     QCOMPARE(panel->frameShadow(), QFrame::Sunken);
     for (const char* name : {"Label1", "Label2", "Label3", "UrlLabel1", "UrlLabel2"}) {
         auto* l = box.findChild<QLabel*>(QString::fromLatin1(name));
@@ -251,8 +265,8 @@ void TestAbout::boxLinks()
     QCOMPARE(rec.opened.size(), 2);
     QCOMPARE(rec.opened[0], QUrl(QStringLiteral("https://brimlow.example.org/")));
     QCOMPARE(rec.opened[1].toString(QUrl::FullyEncoded),
-             QStringLiteral("mailto:brimlow@example.org?subject=BRIMLOW%20") + QStringLiteral(BRIMLOW_VERSION) +
-                 QStringLiteral("%20beta"));
+             QStringLiteral("mailto:brimlow@example.org?subject=BRIMLOW%20") +
+                 QStringLiteral(BRIMLOW_VERSION) + QStringLiteral("%20beta"));
 }
 
 // Every text is shown whole, inside its panel, whatever font the system gives.
@@ -269,7 +283,7 @@ void TestAbout::boxFitsItsTexts()
     }
     QVERIFY(!box.Panel1->geometry().intersects(box.OKButton->geometry()));
     QVERIFY(box.rect().contains(box.OKButton->geometry()));
-    QCOMPARE(box.focusWidget(), box.OKButton);  // so Enter closes the box
+    QCOMPARE(box.focusWidget(), box.OKButton); // so Enter closes the box
 }
 
 void TestAbout::boxCloses_data()
@@ -306,14 +320,15 @@ void TestAbout::boxCloses()
 
 void TestAbout::boxCentredOnScreen()
 {
-    QWidget mainWindow;  // centred on the screen, not on this
+    QWidget mainWindow; // centred on the screen, not on this
     mainWindow.setGeometry(10, 10, 200, 100);
     mainWindow.show();
     TAboutBox box(&mainWindow);
     box.show();
     const QPoint centre = mainWindow.screen()->availableGeometry().center();
     const QPoint off = box.frameGeometry().center() - centre;
-    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
 }
 
 // About shows the box modally over the main window and releases it when it closes.
@@ -331,7 +346,7 @@ void TestAbout::aboutClickShowsAndReleases()
     form.aboutClick();
     QCOMPARE(script.execCount, 1);
     QVERIFY(script.shown.isEmpty());
-    QVERIFY(shown.isNull());  // released
+    QVERIFY(shown.isNull()); // released
 
     QString name;
     QWidget* parent = nullptr;

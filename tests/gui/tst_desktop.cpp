@@ -44,7 +44,7 @@ bool dragAndDrop(TForm1& f, QMimeData& mime)
     return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
-}  // namespace
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -70,58 +70,100 @@ void TestDesktop::shortcuts_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("Open") << "open" << QKeySequence(Qt::CTRL | Qt::Key_O) << "";
-    QTest::newRow("Next") << "next" << QKeySequence(Qt::ALT | Qt::Key_Right)
-                          << "Go to the next database (Alt+Right)";
-    QTest::newRow("Previous") << "preview" << QKeySequence(Qt::ALT | Qt::Key_Left)
-                              << "Go to preview database (Alt+Left)";
-    QTest::newRow("Evaluate") << "auswertung" << QKeySequence(Qt::CTRL | Qt::Key_E)
-                              << "Evaluate the test (Ctrl+E)";
-    QTest::newRow("Close") << "closen" << QKeySequence(Qt::CTRL | Qt::Key_Q) << "Close this program (Ctrl+Q)";
+    QTest::addColumn<QString>("focus");
+    struct Command {
+        const char* name;
+        const char* button;
+        QKeySequence keys;
+        const char* tooltip;
+    };
+    const Command commands[] = {
+        {"Open", "open", QKeySequence(Qt::CTRL | Qt::Key_O), ""},
+        {"Next", "next", QKeySequence(Qt::ALT | Qt::Key_Right), "Go to the next database (Alt+Right)"},
+        {"Previous", "preview", QKeySequence(Qt::ALT | Qt::Key_Left), "Go to preview database (Alt+Left)"},
+        {"Evaluate", "auswertung", QKeySequence(Qt::CTRL | Qt::Key_E), "Evaluate the test (Ctrl+E)"},
+        {"Close", "closen", QKeySequence(Qt::CTRL | Qt::Key_Q), "Close this program (Ctrl+Q)"},
+    };
+    // The spin field is a text field, which on X11 claims Ctrl+E for itself.
+    for (const char* focus : {"Memo1", "SpinEdit1"})
+        for (const Command& c : commands)
+            QTest::addRow("%s, focus in %s", c.name, focus)
+                << QString::fromLatin1(c.button) << c.keys << QString::fromLatin1(c.tooltip)
+                << QString::fromLatin1(focus);
 }
 
-// Each shortcut clicks its toolbar button once, also while the question box has the focus; the
-// tooltip names it after the hint (Open has none).
+// Each shortcut clicks its toolbar button once, wherever the focus is; the tooltip names it after
+// the hint (Open has none).
 void TestDesktop::shortcuts()
 {
     QFETCH(QString, button);
     QFETCH(QKeySequence, keys);
     QFETCH(QString, tooltip);
+    QFETCH(QString, focus);
     MainWindowFixture fx;
-    fx.script.yesAnswer = false;  // Close asks; stay open
+    fx.script.yesAnswer = false; // Close asks; stay open
     TForm1& f = fx.f();
     auto* b = f.findChild<QToolButton*>(button);
     QVERIFY(b);
     QCOMPARE(b->toolTip(), tooltip);
     activate(f);
     QSignalSpy clicked(b, &QAbstractButton::clicked);
-    f.Memo1->setFocus();
+    if (focus == QLatin1String("Memo1"))
+        f.Memo1->setFocus();
+    else
+        f.SpinEdit1->lineEdit()->setFocus();
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(clicked.count(), 1);
 }
 
 void TestDesktop::answerKeys_data()
 {
-    QTest::addColumn<QString>("rights");  // "A": single choice, "AB": multiple choice
-    QTest::addColumn<QString>("focus");   // "" none, or the control that has it
-    QTest::addColumn<QString>("keys");    // letters typed; a lower-case one with Shift
+    QTest::addColumn<QString>("rights"); // "A": single choice, "AB": multiple choice
+    QTest::addColumn<QString>("focus");  // "" none, or the control that has it
+    QTest::addColumn<QString>("keys");   // letters typed; a lower-case one with Shift
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("ticked");
 
     const int none = Qt::NoModifier;
-    QTest::newRow("radio") << "A" << "" << "c" << none << "C";
-    QTest::newRow("radio, the last key wins") << "A" << "" << "ac" << none << "C";
-    QTest::newRow("radio, Shift") << "A" << "" << "d" << int(Qt::ShiftModifier) << "D";
-    QTest::newRow("radio, Ctrl is no answer") << "A" << "" << "b" << int(Qt::ControlModifier) << "";
-    QTest::newRow("radio, Alt is no answer") << "A" << "" << "b" << int(Qt::AltModifier) << "";
-    QTest::newRow("radio, past the last answer") << "A" << "" << "e" << none << "";
-    QTest::newRow("radio, I is no answer key") << "A" << "" << "i" << none << "";
-    QTest::newRow("check boxes") << "AB" << "" << "db" << none << "BD";
-    QTest::newRow("check box, twice unticks") << "AB" << "" << "abb" << none << "A";
-    QTest::newRow("check box, past the last answer") << "AB" << "" << "f" << none << "";
-    QTest::newRow("read-only question box") << "A" << "Memo1" << "b" << none << "B";
-    QTest::newRow("focus on an answer") << "AB" << "answer" << "c" << none << "C";
-    QTest::newRow("typing in the spin field") << "A" << "SpinEdit1" << "b" << none << "";
+    QTest::newRow("radio") << "A"
+                           << ""
+                           << "c" << none << "C";
+    QTest::newRow("radio, the last key wins") << "A"
+                                              << ""
+                                              << "ac" << none << "C";
+    QTest::newRow("radio, Shift") << "A"
+                                  << ""
+                                  << "d" << int(Qt::ShiftModifier) << "D";
+    QTest::newRow("radio, Ctrl is no answer") << "A"
+                                              << ""
+                                              << "b" << int(Qt::ControlModifier) << "";
+    QTest::newRow("radio, Alt is no answer") << "A"
+                                             << ""
+                                             << "b" << int(Qt::AltModifier) << "";
+    QTest::newRow("radio, past the last answer") << "A"
+                                                 << ""
+                                                 << "e" << none << "";
+    QTest::newRow("radio, I is no answer key") << "A"
+                                               << ""
+                                               << "i" << none << "";
+    QTest::newRow("check boxes") << "AB"
+                                 << ""
+                                 << "db" << none << "BD";
+    QTest::newRow("check box, twice unticks") << "AB"
+                                              << ""
+                                              << "abb" << none << "A";
+    QTest::newRow("check box, past the last answer") << "AB"
+                                                     << ""
+                                                     << "f" << none << "";
+    QTest::newRow("read-only question box") << "A"
+                                            << "Memo1"
+                                            << "b" << none << "B";
+    QTest::newRow("focus on an answer") << "AB"
+                                        << "answer"
+                                        << "c" << none << "C";
+    QTest::newRow("typing in the spin field") << "A"
+                                              << "SpinEdit1"
+                                              << "b" << none << "";
 }
 
 // The keys A to H tick the answers of the question on show unless a text field takes the letters.
@@ -149,17 +191,24 @@ void TestDesktop::answerKeys()
         typeKey(f, Qt::Key(Qt::Key_A + (c.unicode() - u'a')), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(fx.ticks(), ticked);
     if (rights.size() == 1)
-        QCOMPARE(fx.stored(1), ticked.isEmpty() ? QStringLiteral("-") : ticked);  // a radio click stores at once
+        QCOMPARE(fx.stored(1),
+                 ticked.isEmpty() ? QStringLiteral("-") : ticked); // a radio click stores at once
 }
 
 void TestDesktop::tabOrder_data()
 {
     QTest::addColumn<QString>("rights");
     QTest::addColumn<QString>("ticked");
-    QTest::addColumn<QString>("stops");  // answers Tab stops at
-    QTest::newRow("radio buttons, none ticked") << "A" << "" << "A";
-    QTest::newRow("radio buttons, C ticked") << "A" << "C" << "C";
-    QTest::newRow("check boxes") << "AB" << "B" << "ABCD";
+    QTest::addColumn<QString>("stops"); // answers Tab stops at
+    QTest::newRow("radio buttons, none ticked") << "A"
+                                                << ""
+                                                << "A";
+    QTest::newRow("radio buttons, C ticked") << "A"
+                                             << "C"
+                                             << "C";
+    QTest::newRow("check boxes") << "AB"
+                                 << "B"
+                                 << "ABCD";
 }
 
 // Tab walks the toolbar, the question, the answers of the question on show in order, the
@@ -176,14 +225,15 @@ void TestDesktop::tabOrder()
     TForm1& f = fx.f();
     f.nextClick();
     activate(f);
-    for (QChar c : ticked) {  // with the mouse, so the focus goes there as well
+    for (QChar c : ticked) { // with the mouse, so the focus goes there as well
         const auto j = static_cast<std::size_t>(c.unicode() - u'A');
-        QTest::mouseClick(rights.size() == 1 ? static_cast<QAbstractButton*>(f.rb[j]) : f.cb[j], Qt::LeftButton);
+        QTest::mouseClick(rights.size() == 1 ? static_cast<QAbstractButton*>(f.rb[j]) : f.cb[j],
+                          Qt::LeftButton);
     }
     QCOMPARE(fx.ticks(), ticked);
 
-    QList<QWidget*> expected = {f.preview, f.next, f.font, f.open, f.Start, f.closen, f.auswertung,
-                                f.about, f.infopool, f.Memo1};
+    QList<QWidget*> expected = {f.preview, f.next,       f.font,  f.open,     f.Start,
+                                f.closen,  f.auswertung, f.about, f.infopool, f.Memo1};
     for (QChar c : stops) {
         const auto j = static_cast<std::size_t>(c.unicode() - u'A');
         expected << (rights.size() == 1 ? static_cast<QWidget*>(f.rb[j]) : f.cb[j]);
@@ -209,23 +259,33 @@ void TestDesktop::tabOrder()
         return out;
     };
     QCOMPARE(names(walk), names(expected));
-    QCOMPARE(QApplication::focusWidget(), f.preview);  // round again
+    QCOMPARE(QApplication::focusWidget(), f.preview); // round again
 }
 
 void TestDesktop::accessibleNames_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("glyph-only Previous") << "preview" << "Go to preview database";
-    QTest::newRow("glyph-only Next") << "next" << "Go to the next database";
-    QTest::newRow("glyph-only Font") << "font" << "Change Font";
-    QTest::newRow("Open") << "open" << "Open";
-    QTest::newRow("Evaluate") << "auswertung" << "Evaluate";
-    QTest::newRow("answer C") << "rb_c" << "Answer C";
-    QTest::newRow("check box H") << "antworth" << "Answer H";
-    QTest::newRow("answer group") << "antworten1" << "Answer";
-    QTest::newRow("question box") << "Memo1" << "Question";
-    QTest::newRow("spin field") << "SpinEdit1" << "Question number";
+    QTest::newRow("glyph-only Previous") << "preview"
+                                         << "Go to preview database";
+    QTest::newRow("glyph-only Next") << "next"
+                                     << "Go to the next database";
+    QTest::newRow("glyph-only Font") << "font"
+                                     << "Change Font";
+    QTest::newRow("Open") << "open"
+                          << "Open";
+    QTest::newRow("Evaluate") << "auswertung"
+                              << "Evaluate";
+    QTest::newRow("answer C") << "rb_c"
+                              << "Answer C";
+    QTest::newRow("check box H") << "antworth"
+                                 << "Answer H";
+    QTest::newRow("answer group") << "antworten1"
+                                  << "Answer";
+    QTest::newRow("question box") << "Memo1"
+                                  << "Question";
+    QTest::newRow("spin field") << "SpinEdit1"
+                                << "Question number";
 }
 
 // What a screen reader says for a control.
@@ -237,7 +297,7 @@ void TestDesktop::accessibleNames()
     auto* w = fx.f().findChild<QWidget*>(control);
     QVERIFY(w);
     if (auto* spin = qobject_cast<TSpinEdit*>(w))
-        w = spin->lineEdit();  // the part that takes the focus
+        w = spin->lineEdit(); // the part that takes the focus
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     QVERIFY(a);
     QCOMPARE(a->text(QAccessible::Name), name);
@@ -276,7 +336,7 @@ void TestDesktop::windowIcon()
 
 void TestDesktop::dragAccepts_data()
 {
-    QTest::addColumn<QStringList>("urls");  // "local:NAME" is a file in a temporary folder
+    QTest::addColumn<QStringList>("urls"); // "local:NAME" is a file in a temporary folder
     QTest::addColumn<bool>("accepted");
     QTest::newRow("pool") << QStringList{QStringLiteral("local:pool.bml")} << true;
     QTest::newRow("pool, upper case") << QStringList{QStringLiteral("local:POOL.BML")} << true;
@@ -339,7 +399,7 @@ void TestDesktop::dropOpensPool()
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     QVERIFY(dragAndDrop(f, mime));
-    QCOMPARE(fx.s().QuestionCount, 1);  // not inside the drop
+    QCOMPARE(fx.s().QuestionCount, 1); // not inside the drop
     QCoreApplication::processEvents();
     QCOMPARE(fx.s().QuestionCount, 3);
     QVERIFY(!fx.s().Started);
@@ -353,12 +413,13 @@ void TestDesktop::refusedDropChangesNothing()
     TForm1& f = fx.f();
     fx.load({QStringLiteral("A"), QStringLiteral("B")});
     fx.clearShown();
-    const QString path = fx.writePool(QStringLiteral("other.txt"), MainWindowFixture::poolLines({QStringLiteral("A")}));
+    const QString path =
+        fx.writePool(QStringLiteral("other.txt"), MainWindowFixture::poolLines({QStringLiteral("A")}));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     QDropEvent drop(QPointF(20, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     drop.ignore();
-    QCoreApplication::sendEvent(&f, &drop);  // a drop without an accepted enter
+    QCoreApplication::sendEvent(&f, &drop); // a drop without an accepted enter
     QCoreApplication::processEvents();
     QVERIFY(!drop.isAccepted());
     QCOMPARE(fx.s().QuestionCount, 2);

@@ -149,7 +149,7 @@ void TestMainWindow::toolbar()
     QVERIFY(f.findChild<QStatusBar*>(QStringLiteral("StatusBar1")) == f.StatusBar1);
     const int widths[6] = {50, 60, 60, 120, 160, 50};
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(f.panels[static_cast<std::size_t>(i)]->width(), widths[i]);
+        QCOMPARE(f.panels[static_cast<std::size_t>(i)]->minimumWidth(), widths[i]);
 }
 
 void TestMainWindow::geometry_data()
@@ -238,6 +238,8 @@ void TestMainWindow::openResets()
     QCOMPARE(s.StepCount, steps); // runs on across pools
     QCOMPARE(s.WrongCount, 0);
     QCOMPARE(fx.stored(1), QStringLiteral("-"));
+    for (int j = 0; j < 8; ++j)
+        QVERIFY(!f.cb[size_t(j)]->isChecked() && !f.rb[size_t(j)]->isChecked());
     QVERIFY(!f.RandomOrder());
     QVERIFY(f.Memo1->toPlainText().isEmpty());
     for (QWidget* w :

@@ -32,6 +32,7 @@ private slots:
     void spinJumpKeepsTicks();
     void moveWriteDoesNotStoreForNewQuestion();
     void spinBeforeStart();
+    void oldTicksStayWithTheOldPool();
     void spinAfterStart();
     void outsideThePool_data();
     void outsideThePool();
@@ -279,6 +280,23 @@ void TestMoving::spinBeforeStart()
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 3"));
     QCOMPARE(f.state().Progress, 1);
     QVERIFY(fx.script.shown.isEmpty());
+}
+
+// Ticks left on show when another pool is opened are not stored for a question of the new one.
+void TestMoving::oldTicksStayWithTheOldPool()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load({QStringLiteral("AC"), QStringLiteral("AC")});
+    fx.start();
+    f.nextClick();
+    fx.tick(QStringLiteral("A"));
+    fx.load({QStringLiteral("AC"), QStringLiteral("AC"), QStringLiteral("AC")});
+    f.SpinEdit1->setText(QStringLiteral("2"));
+    fx.start();
+    f.nextClick();
+    QCOMPARE(f.state().CurQuestion, 3);
+    QVERIFY(!fx.stored(2).contains(QLatin1Char('A')));
 }
 
 void TestMoving::spinAfterStart()

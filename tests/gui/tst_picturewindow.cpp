@@ -20,8 +20,9 @@ QImage testPicture()
 }
 
 // A 1 × 1 GIF whose one pixel is red.
-const QByteArray redGif = QByteArray::fromHex("474946383961010001008000"
-                                              "00ff000000000021f90400000000002c00000000010001000002024401003b");
+const QByteArray redGif =
+    QByteArray::fromHex("474946383961010001008000"
+                        "00ff000000000021f90400000000002c00000000010001000002024401003b");
 
 struct Shown {
     int execCount = 0;
@@ -30,10 +31,10 @@ struct Shown {
     QString caption;
     QSize windowSize;
     QRect geometry;
-    QImage picture;  // what Image1 shows
+    QImage picture; // what Image1 shows
 };
 
-}  // namespace
+} // namespace
 
 class TestPictureWindow : public QObject {
     Q_OBJECT
@@ -81,21 +82,23 @@ private:
 
 void TestPictureWindow::showsPicture_data()
 {
-    QTest::addColumn<QString>("file");     // written under the pool folder
-    QTest::addColumn<QString>("format");   // how it is written
-    QTest::addColumn<QString>("picture");  // the name in the question; "@" stands for the pool folder
+    QTest::addColumn<QString>("file");    // written under the pool folder
+    QTest::addColumn<QString>("format");  // how it is written
+    QTest::addColumn<QString>("picture"); // the name in the question; "@" stands for the pool folder
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("composed");  // read by LoadPng: alpha composed over white, no alpha left
+    QTest::addColumn<bool>("composed"); // read by LoadPng: alpha composed over white, no alpha left
 
     const QSize size(30, 20);
-    QTest::newRow("png, relative") << "pics/a.png" << "PNG" << "pics/a.png" << size << true;
-    QTest::newRow("extension .Png") << "b.Png" << "PNG" << "b.Png" << size << true;
-    QTest::newRow("extension .PNG") << "c.PNG" << "PNG" << "c.PNG" << size << true;
-    QTest::newRow("absolute name") << "abs/d.png" << "PNG" << "@/abs/d.png" << size << true;
-    QTest::newRow("UTF-8 name") << "Bild äöü.png" << "PNG" << "Bild äöü.png" << size << true;
-    QTest::newRow("bmp by Qt") << "e.bmp" << "BMP" << "e.bmp" << size << false;
-    QTest::newRow("jpeg by Qt") << "f.jpg" << "JPEG" << "f.jpg" << size << false;
-    QTest::newRow("gif by Qt") << "g.gif" << "GIF" << "g.gif" << QSize(1, 1) << false;
+    // clang-format off
+    QTest::newRow("png, relative")  << "pics/a.png"   << "PNG"  << "pics/a.png"   << size << true;
+    QTest::newRow("extension .Png") << "b.Png"        << "PNG"  << "b.Png"        << size << true;
+    QTest::newRow("extension .PNG") << "c.PNG"        << "PNG"  << "c.PNG"        << size << true;
+    QTest::newRow("absolute name")  << "abs/d.png"    << "PNG"  << "@/abs/d.png"  << size << true;
+    QTest::newRow("UTF-8 name")     << "Bild äöü.png" << "PNG"  << "Bild äöü.png" << size << true;
+    QTest::newRow("bmp by Qt")      << "e.bmp"        << "BMP"  << "e.bmp"        << size << false;
+    QTest::newRow("jpeg by Qt")     << "f.jpg"        << "JPEG" << "f.jpg"        << size << false;
+    QTest::newRow("gif by Qt")      << "g.gif"        << "GIF"  << "g.gif"        << QSize(1, 1) << false;
+    // clang-format on
 }
 
 void TestPictureWindow::showsPicture()
@@ -115,7 +118,8 @@ void TestPictureWindow::showsPicture()
         QVERIFY(gif.open(QIODevice::WriteOnly));
         gif.write(redGif);
     } else {
-        save(format == QLatin1String("PNG") ? testPicture() : testPicture().convertToFormat(QImage::Format_RGB32),
+        save(format == QLatin1String("PNG") ? testPicture()
+                                            : testPicture().convertToFormat(QImage::Format_RGB32),
              path, qPrintable(format));
     }
     // A picture of the same name in the working folder must not be the one shown.
@@ -128,7 +132,7 @@ void TestPictureWindow::showsPicture()
     QCOMPARE(shown.caption, QStringLiteral("Picture"));
     QCOMPARE(shown.picture.size(), size);
     QCOMPARE(shown.windowSize, size);
-    QVERIFY(QColor(shown.picture.pixel(size.width() - 1, 0)).red() >= 250);  // JPEG is lossy
+    QVERIFY(QColor(shown.picture.pixel(size.width() - 1, 0)).red() >= 250); // JPEG is lossy
     if (composed) {
         QVERIFY(!shown.picture.hasAlphaChannel());
         QCOMPARE(QColor(shown.picture.pixel(0, 0)), QColor(127, 127, 127));
@@ -139,16 +143,18 @@ void TestPictureWindow::showsPicture()
 void TestPictureWindow::refusesPicture_data()
 {
     QTest::addColumn<QString>("picture");
-    QTest::addColumn<QString>("contents");  // written under the pool folder; empty: no file
-    QTest::addColumn<QString>("box");       // "@" stands for the pool folder
+    QTest::addColumn<QString>("contents"); // written under the pool folder; empty: no file
+    QTest::addColumn<QString>("box");      // "@" stands for the pool folder
 
-    QTest::newRow("missing png") << "pics/none.png" << "" << "error: Error Opening File @/pics/none.png!";
-    QTest::newRow("missing jpg") << "none.jpg" << "" << "error: Error Opening File @/none.jpg!";
-    QTest::newRow("text as bmp") << "text.bmp" << "no picture" << "error: Error Reading File!";
-    QTest::newRow("text as jpg") << "text.jpg" << "no picture" << "error: Error Reading File!";
-    QTest::newRow("text as png") << "text.png" << "no picture" << "error: Error Reading File!";
+    // clang-format off
+    QTest::newRow("missing png") << "pics/none.png" << ""           << "error: Error Opening File @/pics/none.png!";
+    QTest::newRow("missing jpg") << "none.jpg"      << ""           << "error: Error Opening File @/none.jpg!";
+    QTest::newRow("text as bmp") << "text.bmp"      << "no picture" << "error: Error Reading File!";
+    QTest::newRow("text as jpg") << "text.jpg"      << "no picture" << "error: Error Reading File!";
+    QTest::newRow("text as png") << "text.png"      << "no picture" << "error: Error Reading File!";
     // Qt could read it, but the extension sends it to the PNG reader.
-    QTest::newRow("bitmap named .Png") << "bitmap.Png" << "BMP" << "error: Error Reading File!";
+    QTest::newRow("bitmap named .Png") << "bitmap.Png" << "BMP"     << "error: Error Reading File!";
+    // clang-format on
 }
 
 void TestPictureWindow::refusesPicture()
@@ -204,7 +210,7 @@ void TestPictureWindow::largePictureFitsTheScreen()
 {
     MainWindowFixture fx;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize big(area.width() * 2, area.height() / 2);  // twice too wide
+    const QSize big(area.width() * 2, area.height() / 2); // twice too wide
     QImage img(big, QImage::Format_RGB32);
     img.fill(Qt::blue);
     save(img, fx.dir.filePath(QStringLiteral("wide.png")), "PNG");
@@ -213,8 +219,9 @@ void TestPictureWindow::largePictureFitsTheScreen()
     QCOMPARE(shown.execCount, 1);
     const QSize got = shown.picture.size();
     QVERIFY2(got.width() <= area.width() && got.height() <= area.height(), qPrintable(QDebug::toString(got)));
-    QVERIFY2(got.width() >= area.width() - 64, qPrintable(QDebug::toString(got)));  // scaled to fit, no smaller
-    QVERIFY(qAbs(got.width() - 4 * got.height()) <= 4);                           // aspect ratio kept
+    QVERIFY2(got.width() >= area.width() - 64,
+             qPrintable(QDebug::toString(got)));        // scaled to fit, no smaller
+    QVERIFY(qAbs(got.width() - 4 * got.height()) <= 4); // aspect ratio kept
     QVERIFY(qAbs(shown.geometry.center().x() - area.center().x()) <= 1);
     QVERIFY(qAbs(shown.geometry.center().y() - area.center().y()) <= 1);
 }
@@ -239,7 +246,7 @@ void TestPictureWindow::clickOnPictureCloses()
     fx.f().bildClick();
     QVERIFY(shownBefore);
     QVERIFY(!shownAfter);
-    QCOMPARE(fx.f().findChildren<TForm2*>().size(), 0);  // released after the command
+    QCOMPARE(fx.f().findChildren<TForm2*>().size(), 0); // released after the command
 }
 
 QTEST_MAIN(TestPictureWindow)

@@ -267,8 +267,7 @@ void TestTimers::clock()
     const QDateTime after = QDateTime::currentDateTime();
 
     // The second may turn during the tick.
-    const QStringList times{loc.toString(before.time(), QLocale::LongFormat),
-                            loc.toString(after.time(), QLocale::LongFormat)};
+    const QStringList times{LongTimeText(before.time()), LongTimeText(after.time())};
     const QStringList dates{loc.toString(before.date(), QLocale::ShortFormat),
                             loc.toString(after.date(), QLocale::ShortFormat)};
     QVERIFY2(times.contains(form->panelText(0)), qPrintable(form->panelText(0)));

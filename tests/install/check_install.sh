@@ -26,6 +26,7 @@ diff -u <(echo "$expected" | LC_ALL=C sort) <(echo "$actual") || fail "installed
 
 desktop-file-validate "$stage/share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$stage/share/metainfo/$id.metainfo.xml" || fail "metainfo"
+appstreamcli validate-tree --no-net "$stage" || fail "metainfo with its desktop entry and icons"
 
 for size in 16 32 48 64 128 256; do
   file "$stage/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size," ||
