@@ -29,6 +29,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A pool is opened, never moved: ask for a copy where the source allows it.
+void acceptAsCopy(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
 // The pool file a drag carries: exactly one local file ending in .bml, else an empty string.
 QString droppedPoolFile(const QMimeData* mime)
 {
@@ -204,12 +215,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    if (event->possibleActions() & Qt::CopyAction) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
+    acceptAsCopy(event);
 }
 
 void TForm1::dropEvent(QDropEvent* event)
@@ -219,12 +225,7 @@ void TForm1::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    if (event->possibleActions() & Qt::CopyAction) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
-    }
+    acceptAsCopy(event);
     // Opened after the drop has finished, so the file manager is not kept waiting while the
     // pool's boxes are up.
     QMetaObject::invokeMethod(
