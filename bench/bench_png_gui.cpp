@@ -137,8 +137,8 @@ void BM_DecodeOnly(benchmark::State& state)
     labelOf(state);
 }
 
-// The compose step alone: DrawPng onto a canvas already sized (the fresh canvas's first-touch cost
-// is measured by BM_SizeCanvas).
+// The compose step alone: DrawPng onto a canvas already sized (LoadPng minus DecodeOnly shows what
+// sizing a fresh canvas adds).
 void BM_ComposeOnly(benchmark::State& state)
 {
     brimlow::PngContext ctx;
@@ -155,22 +155,10 @@ void BM_ComposeOnly(benchmark::State& state)
     labelOf(state);
 }
 
-// LoadPng's step between decode and compose: a fresh white 4000 × 3000 canvas.
-void BM_SizeCanvas(benchmark::State& state)
-{
-    const std::size_t stride = (Width * 3 + 3) & ~3u;
-    for (auto _ : state) {
-        std::vector<std::uint8_t> pixels;
-        pixels.assign(stride * Height, 0xFF);
-        benchmark::DoNotOptimize(pixels.data());
-    }
-}
-
 BENCHMARK(BM_LoadPng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QImagePainter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SizeCanvas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -38,6 +38,37 @@ bool sameQuestions(const PoolState& a, const PoolState& b)
     return true;
 }
 
+bool sameLog(const LoadLog& a, const LoadLog& b)
+{
+    if (a.windows1252 != b.windows1252 || a.questionsInFile != b.questionsInFile ||
+        a.events.size() != b.events.size())
+        return false;
+    for (std::size_t i = 0; i < a.events.size(); ++i) {
+        const LoadEvent& x = a.events[i];
+        const LoadEvent& y = b.events[i];
+        if (x.kind != y.kind || x.line != y.line || x.question != y.question || x.detail != y.detail)
+            return false;
+    }
+    return true;
+}
+
+// The same file with every line end (CR LF, lone CR, lone LF) written as LF.
+std::string withLfEnds(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            out.push_back(bytes[i]);
+            continue;
+        }
+        out.push_back('\n');
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -60,5 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LoadResult again = LoadQuestionBytes(*second, bytes, nullptr);
     if (again.tooManyQuestions != r.tooManyQuestions || !sameQuestions(*first, *second))
         fail("a second load of the same bytes gave another pool");
+
+    // Each line end is one line end, whichever it is: the pool and what the reader noted must not
+    // change when they are all written as LF.
+    if (bytes.find('\r') != std::string_view::npos) {
+        const std::string lf = withLfEnds(bytes);
+        auto third = std::make_unique<PoolState>();
+        LoadLog lfLog;
+        const LoadResult lfResult = LoadQuestionBytes(*third, lf, &lfLog);
+        if (lfResult.tooManyQuestions != r.tooManyQuestions || !sameQuestions(*first, *third) ||
+            !sameLog(log, lfLog))
+            fail("writing the line ends as LF changed the pool");
+    }
     return 0;
 }

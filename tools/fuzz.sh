@@ -40,7 +40,7 @@ done
 # Asserts stay on (Debug) because they guard the 1-based tables; -O1 keeps the runs fast.
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DBRIMLOW_FUZZ=ON -DBRIMLOW_BUILD_GUI=OFF -DBRIMLOW_BUILD_TESTS=OFF -DBRIMLOW_BUILD_BENCH=OFF
 fi

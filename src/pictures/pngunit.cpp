@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace brimlow {
 
 namespace {
@@ -100,6 +102,22 @@ bool decodeOpenFile(PngContext* const ctx)
     return true;
 }
 
+// Asks the kernel to back a large fresh buffer with huge pages before it is first touched: a
+// 4000 × 3000 picture otherwise costs about ten thousand page faults per buffer.
+void adviseHugePages(void* data, std::size_t size)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Huge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + Huge - 1) & ~(Huge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 // One output row of an RGBA picture over the canvas row: alpha is inverted (0 opaque). Opaque and
 // clear pixels, most of a typical picture, skip the arithmetic; the blend gives the same for them.
 void composeRow(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src, std::size_t count)
@@ -133,7 +151,8 @@ PngReadStatus ReadPng(const std::string& name, PngContext& ctx)
         png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
     ctx.png = nullptr;
     ctx.info = nullptr;
-    std::fclose(ctx.file);
+    if (ctx.file != nullptr)
+        std::fclose(ctx.file);
     ctx.file = nullptr;
     return ok ? PngReadStatus::Ok : PngReadStatus::ReadFailed;
 }
@@ -151,9 +170,13 @@ bool AllocImage(PngContext& ctx)
     ctx.ImageData = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(bytes)));
     ctx.RowPointers = static_cast<std::uint8_t**>(std::malloc(ctx.ImageHeight * sizeof(std::uint8_t*)));
     if (ctx.ImageData == nullptr || ctx.RowPointers == nullptr) {
-        FreePng(ctx);
+        std::free(ctx.ImageData);
+        std::free(ctx.RowPointers);
+        ctx.ImageData = nullptr;
+        ctx.RowPointers = nullptr;
         return false;
     }
+    adviseHugePages(ctx.ImageData, static_cast<std::size_t>(bytes));
     for (std::uint32_t i = 0; i < ctx.ImageHeight; ++i)
         ctx.RowPointers[i] = ctx.ImageData + std::size_t{i} * ctx.RowBytes;
     return true;
@@ -231,7 +254,10 @@ PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap)
     const std::uint64_t stride = (std::uint64_t{ctx.ImageWidth} * 3 + 3) & ~std::uint64_t{3};
     image.stride = static_cast<int>(stride);
     try {
-        image.pixels.assign(static_cast<std::size_t>(stride * ctx.ImageHeight), 0xFF);
+        const auto size = static_cast<std::size_t>(stride * ctx.ImageHeight);
+        image.pixels.reserve(size);
+        adviseHugePages(image.pixels.data(), size);
+        image.pixels.assign(size, 0xFF);
     } catch (const std::bad_alloc&) {
         return {false, ReadError};
     }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 namespace brimlow {
@@ -19,6 +20,9 @@ constexpr std::string_view CrLf = "\r\n";
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr char CtrlZ = '\x1A';
 constexpr std::size_t MaxPictureChars = 255;
+// A pool is text for at most 500 questions; a bigger file is refused before it is read, so that
+// loading it (a few times its size at the peak) cannot take all the memory there is.
+constexpr std::size_t MaxPoolFileBytes = std::size_t{256} << 20;
 
 // Counters that a huge file could push past INT_MAX stop there instead of overflowing.
 void bump(int& n)
@@ -552,17 +556,24 @@ struct FileCloser {
 };
 
 // Reads the whole file into `bytes`. Returns 0, or the errno of a failed read; the bytes read
-// before the failure are kept.
+// before the failure are kept. A file past MaxPoolFileBytes is refused with EFBIG.
 int readAll(std::FILE* f, const std::string& path, std::string& bytes)
 {
     std::error_code ec;
     const auto known = std::filesystem::file_size(path, ec);
+    if (!ec && known > MaxPoolFileBytes)
+        return EFBIG;
     // One byte more than the size, so the end of the file shows without growing the buffer.
     bytes.resize(ec ? 64 * 1024 : static_cast<std::size_t>(known) + 1);
     std::size_t got = 0;
     for (;;) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        if (got == bytes.size()) {
+            if (got > MaxPoolFileBytes) { // a file that grows, or claims no size (/proc)
+                bytes.resize(MaxPoolFileBytes);
+                return EFBIG;
+            }
+            bytes.resize(std::min(bytes.size() * 2, MaxPoolFileBytes + 1));
+        }
         const std::size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, f);
         got += n;
         if (n == 0) {
@@ -579,7 +590,8 @@ LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
 {
     const LoadResult cannotOpen{LoadStatus::CannotOpen, "Database " + path + " can't be open", false};
     std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec))
+    // Only regular files: opening a FIFO blocks for ever, and a device such as /dev/zero never ends.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return cannotOpen;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
@@ -592,11 +604,20 @@ LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
     // The encoding is decided over the whole file, so it is read into memory first.
     std::string bytes;
     errno = 0;
-    const int err = readAll(file.get(), path, bytes);
-    file.reset();
-
-    s.PoolFolder = folderOf(path);
-    LoadResult result = readPool(s, bytes, log);
+    int err = 0;
+    LoadResult result;
+    try {
+        err = readAll(file.get(), path, bytes);
+        file.reset();
+        s.PoolFolder = folderOf(path);
+        result = readPool(s, bytes, log);
+    } catch (const std::bad_alloc&) {
+        // Half a pool is no pool: leave it empty, as the open command handed it over.
+        ResetPool(s);
+        s.QuestionCount = 0;
+        return {LoadStatus::ReadError, "Database " + path + " can't be read: " + std::strerror(ENOMEM),
+                false};
+    }
     if (err != 0) {
         result.status = LoadStatus::ReadError;
         result.message = "Database " + path + " can't be read: " + std::strerror(err);

@@ -3,6 +3,7 @@
 // hang, a runaway allocation or a broken pool. Small ones are in tests/data/hostile (written by
 // fuzz/make-seeds.py); big ones are made here in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,35 +90,39 @@ std::string rightLetters(const dbrec& q)
 
 // --- Pools ------------------------------------------------------------------------------------
 
+// Where a row's file comes from: tests/data/hostile, bytes made by the test, or something odd.
+using MakeFile = std::function<std::string(const Scratch&)>;
+
+MakeFile dataFile(const char* name)
+{
+    return [name](const Scratch&) { return HostileDir + name; };
+}
+
+MakeFile written(std::function<std::string()> bytes)
+{
+    return [bytes](const Scratch& scratch) { return scratch.write("pool.bml", bytes()); };
+}
+
 struct PoolCase {
     const char* name;
-    std::string file;                  // in tests/data/hostile, or else
-    std::function<std::string()> make; // the bytes of a file made for the test
-    int questions;
-    bool tooMany;
-    bool windows1252;
-    std::function<void(const PoolState&)> check; // what else the user would see
+    MakeFile file;
+    LoadStatus status;
+    const char* messageEnd; // after "Database <path>", when the load fails
+    int questions = 0;
+    bool tooMany = false;
+    bool windows1252 = false;
+    std::function<void(const PoolState&)> check = {}; // what else the user would see
 };
 
 const PoolCase poolCases[] = {
-    {"Binary", "binary.bml", {}, 0, false, true, {}},
-    {"NulBytes", "nul-bytes.bml", {}, 0, false, false, {}},
-    {"NulBytesInsideLines",
-     "nul-inside.bml",
-     {},
-     1,
-     false,
-     false,
+    {"Binary", dataFile("binary.bml"), LoadStatus::Ok, "", 0, false, true},
+    {"NulBytes", dataFile("nul-bytes.bml"), LoadStatus::Ok, ""},
+    {"NulBytesInsideLines", dataFile("nul-inside.bml"), LoadStatus::Ok, "", 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text, std::string("\r\nQ\0\0\r\n\r\n A\r\n\0B", 15));
          EXPECT_EQ(rightLetters(s.Questions[1]), "A");
      }},
-    {"EveryBlockUnterminated",
-     "unterminated.bml",
-     {},
-     3,
-     false,
-     false,
+    {"EveryBlockUnterminated", dataFile("unterminated.bml"), LoadStatus::Ok, "", 3, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.PoolCopyright, "(c) us");
          EXPECT_EQ(rightLetters(s.Questions[1]), "A");
@@ -128,23 +133,13 @@ const PoolCase poolCases[] = {
          EXPECT_EQ(s.Questions[3].Text, "\r\nThird\r\n\r\n only");
          EXPECT_EQ(s.Questions[3].AnswerCount, 1);
      }},
-    {"HeaderKeysAndNoQuestions",
-     "header-only.bml",
-     {},
-     0,
-     false,
-     false,
+    {"HeaderKeysAndNoQuestions", dataFile("header-only.bml"), LoadStatus::Ok, "", 0, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.PoolCopyright, "Hostile files");
          EXPECT_EQ(s.PoolName, "No questions");
          EXPECT_EQ(s.PoolTime, "never");
      }},
-    {"InvalidUtf8InTheMiddle",
-     "invalid-utf8-middle.bml",
-     {},
-     3,
-     false,
-     true,
+    {"InvalidUtf8InTheMiddle", dataFile("invalid-utf8-middle.bml"), LoadStatus::Ok, "", 3, false, true,
      [](const PoolState& s) {
          // The whole file is Windows-1252, so the UTF-8 bytes before the bad one read as two letters.
          EXPECT_EQ(s.PoolName, "Umlaut \xC3\x83\xC2\xA4");
@@ -155,37 +150,38 @@ const PoolCase poolCases[] = {
          EXPECT_EQ(s.Questions[2].Picture, "p.png");
          EXPECT_EQ(rightLetters(s.Questions[3]), "A");
      }},
-    {"HundredThousandQuestionLines",
-     {},
-     [] { return repeat("#1\r\n", 100000); },
-     500,
-     true,
-     false,
-     [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
+    {"HundredThousandQuestionLines", written([] { return repeat("#1\r\n", 100000); }), LoadStatus::Ok, "",
+     500, true, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
     {"PictureNameOf10000Characters",
-     {},
-     [] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("a", 10000) + "\n#\n"; },
-     1,
-     false,
-     false,
-     [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("a", 255)); }},
+     written([] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("a", 10000) + "\n#\n"; }), LoadStatus::Ok, "", 1,
+     false, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("a", 255)); }},
     {"PictureNameOf10000ThreeByteCharacters",
-     {},
-     [] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("\xE2\x82\xAC", 10000) + "\n#\n"; },
-     1,
-     false,
-     false,
+     written([] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("\xE2\x82\xAC", 10000) + "\n#\n"; }), LoadStatus::Ok,
+     "", 1, false, false,
      [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("\xE2\x82\xAC", 255)); }},
-    {"QuestionOfAMillionLines",
-     {},
-     [] { return "#1\n" + repeat("line\n", 1000000) + "#2\nXA\n#\n"; },
-     1,
-     false,
-     false,
+    {"QuestionOfAMillionLines", written([] { return "#1\n" + repeat("line\n", 1000000) + "#2\nXA\n#\n"; }),
+     LoadStatus::Ok, "", 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text.size(), 6u * 1000000 + 2 + 4);
          EXPECT_EQ(rightLetters(s.Questions[1]), "A");
      }},
+    // Files that are no pool at all: refused at once, without reading for ever or blocking.
+    {"DeviceThatNeverEnds", [](const Scratch&) { return std::string("/dev/zero"); }, LoadStatus::CannotOpen,
+     " can't be open"},
+    {"NamedPipe",
+     [](const Scratch& scratch) {
+         const std::string path = scratch.path("pipe.bml");
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     LoadStatus::CannotOpen, " can't be open"},
+    {"SparseFileOf300MB",
+     [](const Scratch& scratch) {
+         const std::string path = scratch.write("sparse.bml", "#1\nQ\n#2\nXA\n#\n");
+         fs::resize_file(path, std::uintmax_t{300} << 20); // takes no disk space
+         return path;
+     },
+     LoadStatus::ReadError, " can't be read: File too large"},
 };
 
 void PrintTo(const PoolCase& c, std::ostream* os)
@@ -199,13 +195,16 @@ TEST_P(HostilePool, LoadsWithItsExpectedResult)
 {
     const PoolCase& c = GetParam();
     Scratch scratch;
-    const std::string path = c.file.empty() ? scratch.write("pool.bml", c.make()) : HostileDir + c.file;
+    const std::string path = c.file(scratch);
 
     auto s = std::make_unique<PoolState>();
     LoadLog log;
     const LoadResult r = LoadQuestionFile(*s, path, &log);
-    ASSERT_TRUE(r.ok()) << r.message;
-    EXPECT_EQ(invariants::brokenPoolInvariant(*s, r), "");
+    ASSERT_EQ(r.status, c.status) << r.message;
+    if (r.ok())
+        EXPECT_EQ(invariants::brokenPoolInvariant(*s, r), "");
+    else
+        EXPECT_EQ(r.message, "Database " + path + c.messageEnd);
     EXPECT_EQ(s->QuestionCount, c.questions);
     EXPECT_EQ(r.tooManyQuestions, c.tooMany);
     EXPECT_EQ(log.windows1252, c.windows1252);
