@@ -49,6 +49,12 @@ QImage loadPicture(const QString& path, QString& error)
         return wrapRgbImage(std::move(bitmap));
     }
 
+    // Only a regular file is read: a named pipe or a device would block or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        error = QStringLiteral("Error Reading File!");
+        return {};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("Error Opening File ") + path + QStringLiteral("!");

@@ -9,6 +9,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace brimlow {
 
@@ -141,6 +142,10 @@ void composeRow(std::uint8_t* __restrict dst, const std::uint8_t* __restrict src
 
 PngReadStatus ReadPng(const std::string& name, PngContext& ctx)
 {
+    // Only a regular file is opened: opening a named pipe would block for ever.
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return PngReadStatus::ReadFailed;
     ctx.file = std::fopen(name.c_str(), "rb");
     if (ctx.file == nullptr)
         return PngReadStatus::OpenFailed;

@@ -289,26 +289,36 @@ enum class Outcome {
 
 struct PictureCase {
     const char* name;
-    const char* file; // in tests/data/hostile
+    MakeFile file;
     Outcome expected;
     int width = 0;
     int height = 0;
 };
 
 const PictureCase pictureCases[] = {
-    {"ZeroBytes", "zero-bytes.png", Outcome::Refused},
-    {"TruncatedInTheSignature", "truncated-signature.png", Outcome::Refused},
-    {"TruncatedInTheHeader", "truncated-header.png", Outcome::Refused},
-    {"TruncatedInTheImageData", "truncated-image-data.png", Outcome::Refused},
-    {"NoEndChunk", "no-end-chunk.png", Outcome::Shown, 4, 4}, // every pixel is there
-    {"BadCrcInTheHeader", "bad-crc-header.png", Outcome::Refused},
-    {"BadCrcInTheImageData", "bad-crc-image-data.png", Outcome::Refused},
-    {"BadCrcInATextChunk", "bad-crc-text.png", Outcome::Shown, 4, 4}, // an ancillary chunk is dropped
-    {"Declares100000Square", "declares-100000-square.png", Outcome::Refused},
-    {"PaletteIndexOutOfRange", "palette-index-out-of-range.png", Outcome::Either, 64, 4},
-    {"PaletteMissing", "palette-missing.png", Outcome::Refused},
-    {"ImageDataBeforeHeader", "image-data-before-header.png", Outcome::Refused},
-    {"BadFilterType", "bad-filter-type.png", Outcome::Refused},
+    {"ZeroBytes", dataFile("zero-bytes.png"), Outcome::Refused},
+    {"TruncatedInTheSignature", dataFile("truncated-signature.png"), Outcome::Refused},
+    {"TruncatedInTheHeader", dataFile("truncated-header.png"), Outcome::Refused},
+    {"TruncatedInTheImageData", dataFile("truncated-image-data.png"), Outcome::Refused},
+    {"NoEndChunk", dataFile("no-end-chunk.png"), Outcome::Shown, 4, 4}, // every pixel is there
+    {"BadCrcInTheHeader", dataFile("bad-crc-header.png"), Outcome::Refused},
+    {"BadCrcInTheImageData", dataFile("bad-crc-image-data.png"), Outcome::Refused},
+    {"BadCrcInATextChunk", dataFile("bad-crc-text.png"), Outcome::Shown, 4,
+     4}, // an ancillary chunk is dropped
+    {"Declares100000Square", dataFile("declares-100000-square.png"), Outcome::Refused},
+    {"PaletteIndexOutOfRange", dataFile("palette-index-out-of-range.png"), Outcome::Either, 64, 4},
+    {"PaletteMissing", dataFile("palette-missing.png"), Outcome::Refused},
+    {"ImageDataBeforeHeader", dataFile("image-data-before-header.png"), Outcome::Refused},
+    {"BadFilterType", dataFile("bad-filter-type.png"), Outcome::Refused},
+    // A pool may name any file as its picture.
+    {"DeviceThatNeverEnds", [](const Scratch&) { return std::string("/dev/zero"); }, Outcome::Refused},
+    {"NamedPipe",
+     [](const Scratch& scratch) {
+         const std::string path = scratch.path("pipe.png");
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     Outcome::Refused},
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os)
@@ -322,7 +332,8 @@ TEST_P(HostilePicture, IsRefusedOrShownWhole)
 {
     const PictureCase& c = GetParam();
     RgbImage img;
-    const PngLoadResult r = LoadPng(HostileDir + c.file, img);
+    Scratch scratch;
+    const PngLoadResult r = LoadPng(c.file(scratch), img);
     EXPECT_EQ(invariants::brokenPictureInvariant(img, r), "");
     if (c.expected == Outcome::Refused || (c.expected == Outcome::Either && !r.ok)) {
         EXPECT_FALSE(r.ok);

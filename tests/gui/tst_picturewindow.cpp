@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 #include "mainwinfixture.h"
 #include "pictures/picturewindow.h"
 
@@ -154,6 +156,9 @@ void TestPictureWindow::refusesPicture_data()
     QTest::newRow("text as png") << "text.png"      << "no picture" << "error: Error Reading File!";
     // Qt could read it, but the extension sends it to the PNG reader.
     QTest::newRow("bitmap named .Png") << "bitmap.Png" << "BMP"     << "error: Error Reading File!";
+    // Not a regular file: a named pipe would block the reader for ever.
+    QTest::newRow("pipe as bmp")       << "pipe.bmp"   << "FIFO"    << "error: Error Reading File!";
+    QTest::newRow("folder as jpg")     << "dir.jpg"    << "FOLDER"  << "error: Error Reading File!";
     // clang-format on
 }
 
@@ -169,6 +174,10 @@ void TestPictureWindow::refusesPicture()
     const QString path = pool + QLatin1Char('/') + picture;
     if (contents == QLatin1String("BMP")) {
         save(testPicture(), path, "BMP");
+    } else if (contents == QLatin1String("FIFO")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (contents == QLatin1String("FOLDER")) {
+        QVERIFY(QDir().mkpath(path));
     } else if (!contents.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
