@@ -132,6 +132,9 @@ std::optional<std::string> pictureProblem(const fs::path& folder, const std::str
         return "picture " + inQuotes(name) + " does not exist (looked for " + inQuotes(file.string()) + ")";
     if (fs::is_directory(file, ec))
         return "picture " + inQuotes(name) + " is a folder, not a picture file";
+    // Opening a named pipe would block the check for ever.
+    if (!fs::is_regular_file(file, ec))
+        return "picture " + inQuotes(name) + " is not a regular file";
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)

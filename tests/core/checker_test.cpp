@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include "checker/checker.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
@@ -256,6 +258,15 @@ INSTANTIATE_TEST_SUITE_P(Checker, CheckerPictures,
                                            PictureCase{"empty_file", "empty.bmp", "", true},
                                            PictureCase{"folder", "folder.png", std::nullopt, true}),
                          [](const auto& info) { return info.param.name; });
+
+// A named pipe as the picture must be reported, not opened: opening it would block the check.
+TEST(Checker, NamedPipePictureIsReportedWithoutBlocking)
+{
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.png").c_str(), 0600), 0);
+    const PoolReport r = CheckPoolFile(dir.write("pool.bml", "#1\nQ\n#2\nXA\n#4\npipe.png\n#\n"));
+    EXPECT_EQ(found(r), (std::vector<Expected>{{E, 6, 1}}));
+}
 
 // Pools the exit-code rows refer to by name.
 class CheckerRun : public ::testing::Test {
