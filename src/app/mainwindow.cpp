@@ -51,7 +51,7 @@ constexpr int ToolBarHeight = 44;
 constexpr int MemoHeight = 261;
 constexpr int BodyTop = ToolBarHeight + MemoHeight;
 
-QFont designFont()
+QFont windowFont()
 {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setStyleHint(QFont::SansSerif);
@@ -74,8 +74,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     initResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("BRIMLOW Version 1.03 beta"));
-    setFont(designFont());
-    FontDialog1Font = designFont();
+    setFont(windowFont());
+    FontDialog1Font = windowFont();
     buildControls();
 
     resize(732, 594);
@@ -227,7 +227,7 @@ void TForm1::buildControls()
         cb[static_cast<std::size_t>(j)] = c;
     }
 
-    // Labels grow with their text in the design; here they get room for their longest text.
+    // Labels placed by pixel do not grow with their text, so they get room for their longest text.
     Label1 = new QLabel(body);
     place(Label1, "Label1", 256, 440, 228, 16);
     {

@@ -102,7 +102,7 @@ public:
     // --- desktop integration: shortcuts, answer keys, drag and drop (src/app/desktop.cpp)
     void setupDesktopIntegration();  // called at the end of the constructor
 
-    // Controls, by their design names (object names are the same).
+    // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;
     QToolButton* preview = nullptr;
     QToolButton* next = nullptr;

@@ -290,10 +290,10 @@ public:
         }
     }
 
-    // Leaves the reader's state where the design keeps it, and the counts.
+    // Leaves the reader's flags and the counts in the pool. The last line itself is not kept: every
+    // load starts afresh, and a huge last line would only hold its memory.
     void finish()
     {
-        s_.CurLine.assign(CurLine);
         s_.LineKept = LineKept;
         s_.QuestionCount = std::min(questionNo_, MaxQuestions);
         if (log_)

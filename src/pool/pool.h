@@ -90,7 +90,6 @@ struct PoolState {
     Bounds SavedBounds;
 
     // reader
-    std::string CurLine;
     bool LineKept = false;
     bool Enciphered = false;
 

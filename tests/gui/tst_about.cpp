@@ -179,7 +179,7 @@ void TestAbout::pressColour()
     QCOMPARE(colour(), QColor(Qt::darkGreen));
 }
 
-// Blue, underlined, the pointing hand, purple while pressed; the design's property names; a link
+// Blue, underlined, the pointing hand, purple while pressed; the URL and ActiveColor properties; a link
 // for screen readers, named by its caption.
 void TestAbout::linkLook()
 {

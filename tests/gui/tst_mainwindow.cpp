@@ -197,7 +197,7 @@ void TestMainWindow::geometry()
     const QPoint at = w->mapTo(&f, QPoint(0, 0));
     QRect got(at, w->size());
     if (w->parentWidget() == f.ToolBar1) {
-        // The design gives only x and width; the button has to fit in the toolbar's height.
+        // Only x and width are fixed; the button has to fit in the toolbar's height.
         QVERIFY(at.y() >= 0 && at.y() + w->height() <= 44);
         got.moveTop(0);
     }
