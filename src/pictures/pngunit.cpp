@@ -103,6 +103,18 @@ bool decodeOpenFile(PngContext* const ctx)
     return true;
 }
 
+// Destroys the libpng structures and closes the file; safe to call twice.
+void closeReader(PngContext& ctx)
+{
+    if (ctx.png != nullptr)
+        png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
+    ctx.png = nullptr;
+    ctx.info = nullptr;
+    if (ctx.file != nullptr)
+        std::fclose(ctx.file);
+    ctx.file = nullptr;
+}
+
 // Asks the kernel to back a large fresh buffer with huge pages before it is first touched: a
 // 4000 × 3000 picture otherwise costs about ten thousand page faults per buffer.
 void adviseHugePages(void* data, std::size_t size)
@@ -151,14 +163,7 @@ PngReadStatus ReadPng(const std::string& name, PngContext& ctx)
         return PngReadStatus::OpenFailed;
 
     const bool ok = decodeOpenFile(&ctx);
-
-    if (ctx.png != nullptr)
-        png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
-    ctx.png = nullptr;
-    ctx.info = nullptr;
-    if (ctx.file != nullptr)
-        std::fclose(ctx.file);
-    ctx.file = nullptr;
+    closeReader(ctx);
     return ok ? PngReadStatus::Ok : PngReadStatus::ReadFailed;
 }
 
@@ -222,13 +227,7 @@ void DrawPng(const PngContext& ctx, RgbImage& canvas, int left, int top)
 
 void FreePng(PngContext& ctx)
 {
-    if (ctx.png != nullptr)
-        png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
-    ctx.png = nullptr;
-    ctx.info = nullptr;
-    if (ctx.file != nullptr)
-        std::fclose(ctx.file);
-    ctx.file = nullptr;
+    closeReader(ctx);
     std::free(ctx.ImageData);
     std::free(ctx.RowPointers);
     ctx.ImageData = nullptr;
