@@ -193,7 +193,13 @@ void TForm1::buildControls()
         remark->setPalette(p);
     }
 
+    // The answer controls stand at fixed places below the caption; the caption sits on the frame
+    // line so the first control does not touch it.
+    const QString groupStyle = QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }");
     antworten = new QGroupBox(QStringLiteral("Answer"), body);
+    antworten->setStyleSheet(groupStyle);
     place(antworten, "antworten", 8, 320, 105, 177);
     antworten->hide();
     radioGroup = new QButtonGroup(this);
@@ -215,6 +221,7 @@ void TForm1::buildControls()
     }
 
     antworten1 = new QGroupBox(QStringLiteral("Answer"), body);
+    antworten1->setStyleSheet(groupStyle);
     place(antworten1, "antworten1", 8, 317, 105, 209);
     antworten1->hide();
     static const char* const checkNames[8] = {"antworta", "Antwortb", "antwortc", "antwortd",
