@@ -3,10 +3,17 @@
 add_library(brimlow_settings INTERFACE)
 target_compile_features(brimlow_settings INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(brimlow_settings INTERFACE -Wall -Wextra -Wpedantic)
+option(BRIMLOW_WERROR "Treat compiler warnings as errors" OFF)
+target_compile_options(brimlow_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
+  -Wnull-dereference -Wimplicit-fallthrough -Wformat=2 -Wcast-qual -Wunused)
+if(BRIMLOW_WERROR)
+  target_compile_options(brimlow_settings INTERFACE -Werror)
+endif()
 target_compile_definitions(brimlow_settings INTERFACE
   BRIMLOW_VERSION="${PROJECT_VERSION}"
-  BRIMLOW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  BRIMLOW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 
 if(BRIMLOW_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
