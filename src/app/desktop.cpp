@@ -22,7 +22,7 @@
 #include <QToolButton>
 
 #include "app/mainwindow.h"
-#include "app/spinedit.h"
+#include "widgets/spinedit.h"
 #include "testrun/wronganswers.h"
 
 using namespace Qt::StringLiterals;

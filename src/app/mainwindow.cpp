@@ -24,8 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/dialogs.h"
-#include "app/spinedit.h"
+#include "widgets/dialogs.h"
+#include "widgets/spinedit.h"
 #include "pool/loader.h"
 #include "testrun/wronganswers.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "app/dialogs.h"
+#include "widgets/dialogs.h"
 #include "pool/pool.h"
 
 class QCheckBox;

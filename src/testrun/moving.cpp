@@ -4,9 +4,9 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "app/dialogs.h"
+#include "widgets/dialogs.h"
 #include "app/mainwindow.h"
-#include "app/spinedit.h"
+#include "widgets/spinedit.h"
 
 namespace {
 

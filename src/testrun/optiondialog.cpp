@@ -7,7 +7,7 @@
 #include <QStyle>
 
 #include "app/mainwindow.h"
-#include "app/spinedit.h"
+#include "widgets/spinedit.h"
 
 Toption::Toption(TForm1* mainWindow) : QDialog(mainWindow), form(mainWindow)
 {

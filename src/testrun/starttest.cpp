@@ -5,7 +5,7 @@
 #include <QTime>
 
 #include "app/mainwindow.h"
-#include "app/spinedit.h"
+#include "widgets/spinedit.h"
 #include "random/rengine.h"
 #include "testrun/optiondialog.h"
 

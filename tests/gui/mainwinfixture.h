@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "app/spinedit.h"
-#include "fakedialogs.h"
+#include "widgets/spinedit.h"
+#include "support/fakedialogs.h"
 #include "testrun/optiondialog.h"
 
 // A main window whose boxes are answered by FakeDialogs, and pool files written for the test.

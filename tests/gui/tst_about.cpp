@@ -17,7 +17,7 @@
 #include "about/aboutbox.h"
 #include "about/urllabel.h"
 #include "app/mainwindow.h"
-#include "fakedialogs.h"
+#include "support/fakedialogs.h"
 
 // Records what link labels open instead of starting a browser.
 class OpenRecorder {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "fakedialogs.h"
+#include "support/fakedialogs.h"
 #include "testrun/wronganswers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/spinedit.h"
+#include "widgets/spinedit.h"
 
 namespace {
 

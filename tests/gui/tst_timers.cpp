@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "app/spinedit.h"
-#include "fakedialogs.h"
+#include "widgets/spinedit.h"
+#include "support/fakedialogs.h"
 #include "testrun/wronganswers.h"
 
 namespace {

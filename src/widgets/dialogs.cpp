@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "app/dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMessageBox>
 
 namespace {
@@ -75,4 +78,34 @@ QFont QtDialogs::chooseFont(QWidget* parent, const QFont& initial)
 int QtDialogs::exec(QDialog& dialog)
 {
     return dialog.exec();
+}
+
+QString QtDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                const QStringList& filters, QString* selectedFilter)
+{
+    QFileDialog dialog(parent, caption, startPath);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<int> QtDialogs::askNumber(QWidget* parent, const QString& caption, const QString& label, int value,
+                                        int minimum, int maximum)
+{
+    bool ok = false;
+    const int n = QInputDialog::getInt(parent, caption, label, value, minimum, maximum, 1, &ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -5,8 +5,9 @@
 #include <QFont>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
-#include "app/dialogs.h"
+#include "widgets/dialogs.h"
 
 // Answers every box at once and records what was shown, so tests need no nested event loop.
 // Each record is "kind: text", kind one of message, error, information, question.
@@ -22,6 +23,10 @@ public:
         std::function<int(QDialog&)> onExec;     // runs instead of a modal dialog; null: reject
         std::function<void()> duringBox;         // runs while a box is "up" (timer ticks in a box)
         int execCount = 0;
+        QStringList saveAnswers;                 // next file names for the save dialog ("" = cancel)
+        QString saveFilterAnswer;                // filter the save dialog reports as chosen
+        std::optional<int> numberAnswer;         // answer of askNumber; nullopt = cancel
+        bool printAnswer = false;                // the print dialog: print or cancel
     };
 
     explicit FakeDialogs(Script* script) : s(script) {}
@@ -54,6 +59,25 @@ public:
             return s->onExec(dialog);
         dialog.reject();
         return QDialog::Rejected;
+    }
+
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QStringList&,
+                         QString* selectedFilter) override
+    {
+        s->shown << QStringLiteral("save: ") + caption;
+        if (selectedFilter && !s->saveFilterAnswer.isEmpty())
+            *selectedFilter = s->saveFilterAnswer;
+        return s->saveAnswers.isEmpty() ? QString() : s->saveAnswers.takeFirst();
+    }
+    std::optional<int> askNumber(QWidget*, const QString&, const QString& label, int, int, int) override
+    {
+        record(QStringLiteral("number: ") + label);
+        return s->numberAnswer;
+    }
+    bool choosePrinter(QWidget*, QPrinter&) override
+    {
+        s->shown << QStringLiteral("print");
+        return s->printAnswer;
     }
 
 private:

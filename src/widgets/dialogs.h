@@ -3,8 +3,10 @@
 
 #include <QFont>
 #include <QString>
+#include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // Every box and modal dialog the program shows goes through here, so tests can answer them
@@ -28,6 +30,15 @@ public:
     virtual QFont chooseFont(QWidget* parent, const QFont& initial) = 0;
     // Runs a modal dialog (option dialog, picture window, about box) and returns its result.
     virtual int exec(QDialog& dialog) = 0;
+    // File to save to, or an empty string when cancelled. `selectedFilter`, when given, starts as
+    // the filter to preselect and receives the one the user chose.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                                 const QStringList& filters, QString* selectedFilter = nullptr) = 0;
+    // A whole number from `minimum` to `maximum`, starting at `value`; nothing when cancelled.
+    virtual std::optional<int> askNumber(QWidget* parent, const QString& caption, const QString& label,
+                                         int value, int minimum, int maximum) = 0;
+    // The print dialog for `printer`; true when the user chose to print.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 // Real modal Qt boxes and dialogs.
@@ -41,6 +52,11 @@ public:
                          const QString& defaultSuffix) override;
     QFont chooseFont(QWidget* parent, const QFont& initial) override;
     int exec(QDialog& dialog) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& startPath,
+                         const QStringList& filters, QString* selectedFilter = nullptr) override;
+    std::optional<int> askNumber(QWidget* parent, const QString& caption, const QString& label, int value,
+                                 int minimum, int maximum) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 // Texts reach the screen with CR LF line breaks as the pool and messages build them.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/spinedit.h"
+#include "widgets/spinedit.h"
 
 #include <QBoxLayout>
 #include <QEvent>
