@@ -14,13 +14,13 @@
 #include <algorithm>
 
 #include "about/urllabel.h"
-#include "app/mainwindow.h"
+#include "pool/version.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString productName = u"BRIMLOW "_s + QStringLiteral(BRIMLOW_VERSION) + u" beta"_s;
+const QString productName = QString::fromUtf8(brimlow::ProductName.data(), brimlow::ProductName.size());
 const QString homepage = u"https://brimlow.example.org/"_s;
 const QString mailAddress = u"brimlow@example.org"_s;
 constexpr int boxWidth = 347;
@@ -123,11 +123,4 @@ TAboutBox::TAboutBox(QWidget* parent)
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-}
-
-void TForm1::aboutClick()
-{
-    // Released when the box closes, also when something in between throws.
-    TAboutBox box(this);
-    dialogs().exec(box);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker/checker.h"
+#include "pool/version.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
         return cl;
     }
     if (first == "--version") {
-        std::cout << "brimlow " BRIMLOW_VERSION " beta\n";
+        std::cout << brimlow::VersionLine << "\n";
         cl.runWindow = false;
         return cl;
     }

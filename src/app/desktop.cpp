@@ -22,8 +22,9 @@
 #include <QToolButton>
 
 #include "app/mainwindow.h"
-#include "widgets/spinedit.h"
+#include "testrun/answercontrols.h"
 #include "testrun/wronganswers.h"
+#include "widgets/spinedit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,40 +134,20 @@ void TForm1::setupDesktopIntegration()
             down->setAccessibleName(u"Previous question number"_s);
     }
 
-    // Toolbar shortcuts, named in the tooltips. Open keeps no tooltip.
-    struct Command {
-        QToolButton* button;
-        QKeySequence keys;
-        QString hint;
-    };
-    const Command commands[] = {
-        {open, QKeySequence(Qt::CTRL | Qt::Key_O), {}},
-        {next, QKeySequence(Qt::ALT | Qt::Key_Right), u"Go to the next database"_s},
-        {preview, QKeySequence(Qt::ALT | Qt::Key_Left), u"Go to preview database"_s},
-        {auswertung, QKeySequence(Qt::CTRL | Qt::Key_E), u"Evaluate the test"_s},
-        {closen, QKeySequence(Qt::CTRL | Qt::Key_Q), u"Close this program"_s},
-    };
-    QList<QKeySequence> commandKeys;
-    for (const Command& c : commands) {
-        if (!c.button)
-            continue;
-        commandKeys << c.keys;
-        auto* shortcut = new QShortcut(c.keys, this);
-        shortcut->setObjectName(c.button->objectName() + u"Shortcut"_s);
-        QToolButton* button = c.button;
+    // Toolbar shortcuts, named in the tooltips.
+    QList<QKeySequence> keys;
+    for (const auto& [button, sequence] : std::as_const(commandKeys)) {
+        keys << sequence;
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setObjectName(button->objectName() + u"Shortcut"_s);
         // Straight to the handler, as a click would; a hidden or disabled command stays off.
-        connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
+        connect(shortcut, &QShortcut::activated, button, [b = button] {
+            if (b->isVisible() && b->isEnabled())
+                b->click();
         });
-        if (!c.hint.isEmpty()) {
-            button->setToolTip(c.hint + u" ("_s + c.keys.toString(QKeySequence::NativeText) + u")"_s);
-            if (button->text().isEmpty())
-                button->setAccessibleName(c.hint);
-        }
     }
 
-    auto* keysFirst = new CommandKeysFirst(commandKeys, this);
+    auto* keysFirst = new CommandKeysFirst(keys, this);
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->installEventFilter(keysFirst);
 
@@ -195,10 +176,10 @@ void TForm1::setupDesktopIntegration()
     // Tab goes through the toolbar commands, the question, the answers A to H (only the group on
     // show can take the focus), the question's buttons and the spin field.
     QList<QWidget*> order = {preview, next, font, open, Start, closen, auswertung, about, infopool, Memo1};
-    for (QRadioButton* b : rb)
-        order << b;
-    for (QCheckBox* b : cb)
-        order << b;
+    for (int j = 1; j <= 8; ++j)
+        order << answers->radio(j);
+    for (int j = 1; j <= 8; ++j)
+        order << answers->check(j);
     order << bild << loesung << remark << zwischen << SpinEdit1;
     order.removeAll(nullptr);
     for (QWidget* w : std::as_const(order)) {
@@ -242,12 +223,7 @@ void TForm1::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (key >= Qt::Key_A && key <= Qt::Key_H && modifiers == Qt::NoModifier && !typingInTextField()) {
-        const auto answer = static_cast<std::size_t>(key - Qt::Key_A);
-        QAbstractButton* control = nullptr;
-        if (antworten && antworten->isVisibleTo(this))
-            control = rb[answer];
-        else if (antworten1 && antworten1->isVisibleTo(this))
-            control = cb[answer];
+        QAbstractButton* control = answers->shownControl(key - Qt::Key_A + 1);
         if (control && control->isVisibleTo(this) && control->isEnabled()) {
             control->setFocus(Qt::ShortcutFocusReason);
             control->click();

@@ -4,8 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -24,18 +23,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "about/aboutbox.h"
+#include "pictures/picturewindow.h"
+#include "pool/version.h"
+#include "testrun/answercontrols.h"
+#include "testrun/testrun.h"
+#include "testrun/wronganswers.h"
 #include "widgets/dialogs.h"
 #include "widgets/spinedit.h"
-#include "pool/loader.h"
-#include "testrun/wronganswers.h"
-
-QString LongTimeText(const QTime& time)
-{
-    const QLocale locale;
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt\\b")));
-    return locale.toString(time, format.trimmed());
-}
+#include "widgets/windowsize.h"
 
 // The resource file lives in a static library; naming it here keeps the linker from dropping it.
 static void initResources()
@@ -59,39 +55,50 @@ QFont windowFont()
     return f;
 }
 
-// Hints are written "tooltip|"; only the part before the bar is shown.
-QString hintText(const QString& hint)
+void setButtonTextColour(QWidget* w, const QColor& colour)
 {
-    return toDisplayText(hint.section(QLatin1Char('|'), 0, 0));
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, colour);
+    w->setPalette(p);
 }
 
 } // namespace
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
-    : QMainWindow(parent), st(std::make_unique<brimlow::PoolState>()),
-      dlg(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>())
+    : QMainWindow(parent), dlg(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>())
 {
     initResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("BRIMLOW Version 1.03 beta"));
+    setWindowTitle(QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size())));
     setFont(windowFont());
     FontDialog1Font = windowFont();
+    run = std::make_unique<TestRun>(static_cast<TestView&>(*this));
     buildControls();
 
-    resize(732, 594);
+    resize(DesignedWindowSize);
     const QRect area = screenArea();
     if (area.isValid())
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 
     falsche = new Tfalsche(this);
     falsche->hide();
-    falsche->FormClose = [this] { falscheFormClose(); };
+    connect(falsche, &Tfalsche::FormClose, this, &TForm1::falscheFormClose);
 
     FormCreate();
     setupDesktopIntegration();
 }
 
 TForm1::~TForm1() = default;
+
+brimlow::PoolState& TForm1::state()
+{
+    return run->state();
+}
+
+const brimlow::PoolState& TForm1::state() const
+{
+    return run->state();
+}
 
 void TForm1::buildControls()
 {
@@ -108,8 +115,10 @@ void TForm1::buildControls()
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     ToolBar1->setFixedHeight(ToolBarHeight); // after adding: the toolbar area resets the constraints
 
+    // A command's tooltip is its hint, followed by its shortcut when it has one; a glyph without a
+    // caption is named after its hint for screen readers.
     auto toolButton = [this](const char* name, int width, const QString& caption, const char* glyph,
-                             const QString& hint) {
+                             const QString& hint, const QKeySequence& keys = {}) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QLatin1String(name));
         b->setFixedSize(width, 39);
@@ -124,8 +133,15 @@ void TForm1::buildControls()
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         else
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        if (!hint.isEmpty())
-            b->setToolTip(hintText(hint));
+        if (!hint.isEmpty()) {
+            b->setToolTip(keys.isEmpty() ? hint
+                                         : hint + QStringLiteral(" (") +
+                                               keys.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+            if (caption.isEmpty())
+                b->setAccessibleName(hint);
+        }
+        if (!keys.isEmpty())
+            commandKeys.append({b, keys});
         ToolBar1->addWidget(b);
         return b;
     };
@@ -135,22 +151,22 @@ void TForm1::buildControls()
         return b;
     };
 
-    preview = toolButton("preview", 41, {}, "previous", QStringLiteral("Go to preview database|"));
-    next = toolButton("next", 40, {}, "next", QStringLiteral("Go to the next database|"));
-    font = toolButton("font", 48, {}, "font", QStringLiteral("Change Font|"));
-    // Its hint is never shown as a tooltip.
-    open = toolButton("open", 40, QStringLiteral("Open"), "open", {});
-    Start = toolButton("Start", 40, QStringLiteral("Start"), "start", QStringLiteral("Start the test|"));
+    preview = toolButton("preview", 41, {}, "previous", tr("Go to preview database"), QKeySequence(Qt::ALT | Qt::Key_Left));
+    next = toolButton("next", 40, {}, "next", tr("Go to the next database"), QKeySequence(Qt::ALT | Qt::Key_Right));
+    font = toolButton("font", 48, {}, "font", tr("Change Font"));
+    // Open has a shortcut but shows no tooltip.
+    open = toolButton("open", 40, tr("Open"), "open", {});
+    commandKeys.append({open, QKeySequence(Qt::CTRL | Qt::Key_O)});
+    Start = toolButton("Start", 40, tr("Start"), "start", tr("Start the test"));
     SpeedButton1 = spacer("SpeedButton1", false);
-    closen =
-        toolButton("closen", 49, QStringLiteral("Close"), "close", QStringLiteral("Close this program|"));
+    closen = toolButton("closen", 49, tr("Close"), "close", tr("Close this program"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     SpeedButton2 = spacer("SpeedButton2", false);
-    auswertung = toolButton("auswertung", 57, QStringLiteral("Evaluate"), "evaluate",
-                            QStringLiteral("Evaluate the test|"));
+    auswertung = toolButton("auswertung", 57, tr("Evaluate"), "evaluate", tr("Evaluate the test"),
+                            QKeySequence(Qt::CTRL | Qt::Key_E));
     SpeedButton3 = spacer("SpeedButton3", false);
-    about = toolButton("about", 57, QStringLiteral("About"), "about", QStringLiteral("About this program|"));
+    about = toolButton("about", 57, tr("About"), "about", tr("About this program"));
     SpeedButton4 = spacer("SpeedButton4", true);
-    infopool = toolButton("infopool", 97, QStringLiteral("About this pool"), nullptr, {});
+    infopool = toolButton("infopool", 97, tr("About this pool"), nullptr, {});
 
     // --- question box on top, the rest placed by pixel below it
     auto* central = new QWidget(this);
@@ -183,56 +199,15 @@ void TForm1::buildControls()
         return b;
     };
 
-    bild = flatButton("bild", QStringLiteral("Picture"), 248, 312, 57, 33);
-    loesung = flatButton("loesung", QStringLiteral("Solution"), 328, 312, 57, 25);
-    loesung->setToolTip(hintText(QStringLiteral("Here can you see the right answer|")));
-    remark = flatButton("remark", QStringLiteral("Remark"), 400, 312, 65, 33);
-    {
-        QPalette p = remark->palette();
-        p.setColor(QPalette::ButtonText, Qt::red);
-        remark->setPalette(p);
-    }
+    bild = flatButton("bild", tr("Picture"), 248, 312, 57, 33);
+    loesung = flatButton("loesung", tr("Solution"), 328, 312, 57, 25);
+    loesung->setToolTip(tr("Here can you see the right answer"));
+    remark = flatButton("remark", tr("Remark"), 400, 312, 65, 33);
+    setRemarkHighlighted(true);
 
-    // The answer controls stand at fixed places below the caption; the caption sits on the frame
-    // line so the first control does not touch it.
-    const QString groupStyle = QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }");
-    antworten = new QGroupBox(QStringLiteral("Answer"), body);
-    antworten->setStyleSheet(groupStyle);
-    place(antworten, "antworten", 8, 320, 105, 177);
-    antworten->hide();
-    radioGroup = new QButtonGroup(this);
-    radioGroup->setObjectName(QStringLiteral("radioGroup"));
-    radioGroup->setExclusive(true);
-    static const char* const radioNames[8] = {"rb_a", "rb_b", "rb_c", "rb_d", "rb_e", "rb_f", "rb_g", "rb_h"};
-    static const int radioY[8] = {16, 35, 56, 77, 96, 115, 132, 152};
-    for (int j = 0; j < 8; ++j) {
-        auto* r = new QRadioButton(QStringLiteral("Answer ") + QChar(u'A' + j), antworten);
-        r->setObjectName(QLatin1String(radioNames[j]));
-        r->setGeometry(16, radioY[j], 81, 17);
-        radioGroup->addButton(r, j + 1);
-        rb[static_cast<std::size_t>(j)] = r;
-        // Checking one runs the handler, whoever checks it; unchecking runs nothing.
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                rb_aClick();
-        });
-    }
-
-    antworten1 = new QGroupBox(QStringLiteral("Answer"), body);
-    antworten1->setStyleSheet(groupStyle);
-    place(antworten1, "antworten1", 8, 317, 105, 209);
-    antworten1->hide();
-    static const char* const checkNames[8] = {"antworta", "Antwortb", "antwortc", "antwortd",
-                                              "antworte", "antwortf", "antwortg", "antworth"};
-    static const int checkY[8] = {19, 39, 63, 87, 111, 135, 155, 176};
-    for (int j = 0; j < 8; ++j) {
-        auto* c = new QCheckBox(QStringLiteral("Answer ") + QChar(u'A' + j), antworten1);
-        c->setObjectName(QLatin1String(checkNames[j]));
-        c->setGeometry(j == 7 ? 15 : 16, checkY[j], 81, 17);
-        cb[static_cast<std::size_t>(j)] = c;
-    }
+    answers = new AnswerControls(body);
+    place(answers->radioGroupBox(), "antworten", 8, 320, 105, 177);
+    place(answers->checkGroupBox(), "antworten1", 8, 317, 105, 209);
 
     // Labels placed by pixel do not grow with their text, so they get room for their longest text.
     Label1 = new QLabel(body);
@@ -255,30 +230,29 @@ void TForm1::buildControls()
     SpinEdit1 = new TSpinEdit(body);
     place(SpinEdit1, "SpinEdit1", 168, 512, 65, 22);
 
-    zwischen = new QPushButton(QStringLiteral("Intermediate result"), body);
+    zwischen = new QPushButton(tr("Intermediate result"), body);
     place(zwischen, "zwischen", 488, 408, 105, 25);
-    zwischen->setToolTip(hintText(
-        QStringLiteral("Here can you break the test. The result is from\ryour have answer question|")));
+    zwischen->setToolTip(toDisplayText(tr("Here can you break the test. The result is from\ryour have answer question")));
     zwischen->hide();
 
-    chance = new QCheckBox(QStringLiteral("Random"), body);
+    chance = new QCheckBox(tr("Random"), body);
     chance->setObjectName(QStringLiteral("chance"));
     chance->hide();
 
     // --- status bar
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    static const int panelWidths[6] = {50, 60, 60, 120, 160, 50};
-    for (int i = 0; i < 6; ++i) {
+    static const int panelWidths[StatusPanelCount] = {50, 60, 60, 120, 160, 50};
+    for (int i = 0; i < StatusPanelCount; ++i) {
         auto* p = new QLabel(StatusBar1);
         p->setObjectName(QStringLiteral("panel%1").arg(i));
         // The widths are minimums: a longer time, date or result widens its panel instead of being cut.
         p->setMinimumWidth(panelWidths[i]);
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        StatusBar1->addWidget(p, i == 5 ? 1 : 0);
+        StatusBar1->addWidget(p, i == StatusPanelCount - 1 ? 1 : 0);
         panels[static_cast<std::size_t>(i)] = p;
     }
-    panels[2]->setText(QStringLiteral("Time Left"));
+    panel(StatusPanel::TimeLeft)->setText(tr("Time Left"));
     setStatusBar(StatusBar1);
 
     // --- timers
@@ -304,25 +278,73 @@ void TForm1::buildControls()
     connect(about, &QToolButton::clicked, this, &TForm1::aboutClick);
     connect(infopool, &QToolButton::clicked, this, &TForm1::infopoolClick);
     connect(bild, &QToolButton::clicked, this, &TForm1::bildClick);
-    connect(loesung, &QToolButton::clicked, this, [this] { loesungClick(loesung); });
+    connect(loesung, &QToolButton::clicked, this, &TForm1::loesungClick);
     connect(remark, &QToolButton::clicked, this, &TForm1::remarkClick);
     connect(zwischen, &QPushButton::clicked, this, &TForm1::zwischenClick);
     connect(chance, &QCheckBox::toggled, this, &TForm1::chanceClick);
     connect(SpinEdit1, &TSpinEdit::changed, this, &TForm1::SpinEdit1Change);
+    connect(answers, &AnswerControls::radioTurnedOn, this, &TForm1::rb_aClick);
 }
 
-void TForm1::setPanel(int index, const QString& text)
+// --- what the test shows
+
+void TForm1::setPanel(StatusPanel p, const QString& text)
 {
-    if (index >= 0 && index < 6)
-        panels[static_cast<std::size_t>(index)]->setText(text);
+    panel(p)->setText(text);
 }
 
-QString TForm1::panelText(int index) const
+QString TForm1::panelText(StatusPanel p) const
 {
-    return index >= 0 && index < 6 ? panels[static_cast<std::size_t>(index)]->text() : QString();
+    return panel(p)->text();
 }
 
-bool TForm1::RandomOrder() const
+void TForm1::setLabel(TestLabel label, const QString& text)
+{
+    switch (label) {
+    case TestLabel::Countdown:
+        Label1->setText(text);
+        break;
+    case TestLabel::WrongAnswers:
+        falsche_antwort->setText(text);
+        break;
+    case TestLabel::Progress:
+        Label2->setText(text);
+        break;
+    }
+}
+
+void TForm1::setQuestionText(const QString& text)
+{
+    if (text.isEmpty())
+        Memo1->clear();
+    else
+        Memo1->setPlainText(text);
+}
+
+void TForm1::setButtonVisible(QuestionButton button, bool visible)
+{
+    switch (button) {
+    case QuestionButton::Picture:
+        bild->setVisible(visible);
+        break;
+    case QuestionButton::Solution:
+        loesung->setVisible(visible);
+        break;
+    case QuestionButton::Remark:
+        remark->setVisible(visible);
+        break;
+    case QuestionButton::Interim:
+        zwischen->setVisible(visible);
+        break;
+    }
+}
+
+void TForm1::setRemarkHighlighted(bool on)
+{
+    setButtonTextColour(remark, on ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+}
+
+bool TForm1::randomOrder() const
 {
     return chance->isChecked();
 }
@@ -338,89 +360,58 @@ QRect TForm1::screenArea() const
     return s ? s->availableGeometry() : QRect();
 }
 
+QSize TForm1::frameBorder() const
+{
+    return frameGeometry().size() - size();
+}
+
+void TForm1::setWindowBounds(int left, int top, int width, int height)
+{
+    move(left, top);
+    resize(width, height);
+}
+
+void TForm1::placeWrongAnswers(QPoint position)
+{
+    falsche->move(position);
+}
+
+void TForm1::showWrongAnswers(const QStringList& lines)
+{
+    falsche->clearList();
+    for (const QString& line : lines)
+        falsche->addLine(line);
+    falsche->show();
+    falsche->raise();
+}
+
+void TForm1::hideWrongAnswers()
+{
+    falsche->hide();
+}
+
+// --- handlers
+
 void TForm1::FormCreate()
 {
-    brimlow::ResetPool(*st);
-    zwischen->hide();
-    bild->hide();
-    Label2->clear();
-}
-
-// Open's steps before its dialog: empty the pool and the window.
-void TForm1::resetForOpen()
-{
-    st->Started = false;
-    loesung->hide();
-    remark->hide();
-    Memo1->clear();
-    st->CurQuestion = 0;
-    st->QuestionCount = 0;
-    antworten->hide();
-    antworten1->hide();
-    // With no question on show this only clears the ticks, so none of the old pool's can be stored
-    // as an answer of the new one (a number typed before Start, then Next).
-    ShowAnswerControls();
-    st->RightMarks = 0;
-    setRandomOrder(false);
-
-    brimlow::ResetPool(*st);
-    zwischen->hide();
-    bild->hide();
-    Label2->clear();
-}
-
-// Open's steps after its dialog; an empty path is a cancelled dialog.
-void TForm1::finishOpen(const QString& path)
-{
-    if (!path.isEmpty()) {
-        if (!loadPool(path))
-            return;
-        falsche_antwort->clear();
-    }
-    setPanel(3, QStringLiteral("Question %1 of %2").arg(0).arg(st->QuestionCount));
-    st->TestingMode = false;
-    if (!st->PoolCopyright.empty() || !st->PoolName.empty() || !st->PoolTime.empty())
-        infopoolClick();
+    run->FormCreate();
 }
 
 void TForm1::openClick()
 {
-    resetForOpen();
-    const QString folder = lastPoolFolder.isEmpty() ? QDir::currentPath() : lastPoolFolder;
+    run->resetForOpen();
+    const QString folder = lastFolder.isEmpty() ? QDir::currentPath() : lastFolder;
     const QString path = dialogs().openFileName(
-        this, folder,
-        {QStringLiteral("Brimlow Files (*.bml)"), QStringLiteral("Brimlow files cryted (*.bmx)")},
-        QStringLiteral("bml"));
-    finishOpen(path);
+        this, folder, {tr("Brimlow Files (*.bml)"), tr("Brimlow files cryted (*.bmx)")}, QStringLiteral("bml"));
+    if (run->finishOpen(path))
+        lastFolder = QFileInfo(path).absolutePath();
 }
 
 void TForm1::openPool(const QString& path)
 {
-    resetForOpen();
-    finishOpen(path);
-}
-
-bool TForm1::loadPool(const QString& path)
-{
-    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, QFile::encodeName(path).toStdString());
-    const QString text = QString::fromStdString(r.message);
-    switch (r.status) {
-    case brimlow::LoadStatus::CannotOpen:
-    case brimlow::LoadStatus::ReadError:
-        dialogs().errorBox(this, text);
-        return false;
-    case brimlow::LoadStatus::Enciphered:
-        dialogs().message(this, text);
-        return false;
-    case brimlow::LoadStatus::Ok:
-        break;
-    }
-    lastPoolFolder = QFileInfo(path).absolutePath();
-    if (r.tooManyQuestions)
-        dialogs().message(this,
-                          QString::fromUtf8(brimlow::TooManyQuestionsMessage.data(),
-                                            static_cast<qsizetype>(brimlow::TooManyQuestionsMessage.size())));
-    return true;
+    run->resetForOpen();
+    if (run->finishOpen(path))
+        lastFolder = QFileInfo(path).absolutePath();
 }
 
 void TForm1::fontClick()
@@ -432,14 +423,96 @@ void TForm1::fontClick()
 
 void TForm1::closenClick()
 {
-    if (dialogs().askYesNo(this, QStringLiteral("Are you sure, you want exit this program?")))
+    if (dialogs().askYesNo(this, tr("Are you sure, you want exit this program?")))
         close();
 }
 
 void TForm1::infopoolClick()
 {
-    dialogs().informationBox(this, QString::fromStdString(brimlow::PoolInfoText(*st)),
-                             QStringLiteral("Information"));
+    run->infopoolClick();
+}
+
+void TForm1::StartClick()
+{
+    run->StartClick();
+}
+
+void TForm1::chanceClick()
+{
+    run->chanceClick();
+}
+
+void TForm1::nextClick()
+{
+    run->nextClick();
+}
+
+void TForm1::previewClick()
+{
+    run->previewClick();
+}
+
+void TForm1::SpinEdit1Change(bool byUser)
+{
+    run->SpinEdit1Change(byUser);
+}
+
+void TForm1::rb_aClick()
+{
+    run->rb_aClick();
+}
+
+void TForm1::loesungClick()
+{
+    run->loesungClick();
+}
+
+void TForm1::remarkClick()
+{
+    run->remarkClick();
+}
+
+void TForm1::zwischenClick()
+{
+    run->zwischenClick();
+}
+
+void TForm1::auswertungClick()
+{
+    run->auswertungClick();
+}
+
+void TForm1::falscheFormClose()
+{
+    run->falscheFormClose();
+}
+
+void TForm1::bildClick()
+{
+    const brimlow::dbrec* question = state().currentQuestion();
+    if (question)
+        ShowQuestionPicture(dialogs(), this, state().PoolFolder, question->Picture, screenArea());
+}
+
+void TForm1::aboutClick()
+{
+    // Released when the box closes, also when something in between throws.
+    TAboutBox box(this);
+    dialogs().exec(box);
+}
+
+void TForm1::Timer1Timer()
+{
+    const QLocale locale;
+    setPanel(StatusPanel::Clock, LongTimeText(QTime::currentTime()));
+    setPanel(StatusPanel::Date, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    if (StatusBar1)
+        StatusBar1->repaint();
+}
+
+void TForm1::Timer2Timer()
+{
+    run->Timer2Timer();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -2,105 +2,117 @@
 #pragma once
 
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
+#include <QPair>
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <memory>
 
-#include "widgets/dialogs.h"
 #include "pool/pool.h"
+#include "testrun/testview.h"
+#include "widgets/dialogs.h"
 
-class QCheckBox;
-class QTime;
-class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QButtonGroup;
+class QCheckBox;
 class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class TSpinEdit;
 class Tfalsche;
+class TestRun;
 
-// The time in the locale's long format, without the time zone Qt adds to it (a status panel is small).
-QString LongTimeText(const QTime& time);
-
-// The main window. Its handlers carry the program's logic; they are defined next to the subsystem
-// they belong to (src/app: window, open, font, close; src/testrun: answers, start, moving, checking,
-// timers; src/pictures: picture; src/about: about box).
-class TForm1 : public QMainWindow {
+// The main window: its widgets and their wiring. The test itself runs in TestRun, which sees the
+// window only through the TestView interface; the handlers here gather what the controls hold and
+// hand over to it.
+class TForm1 : public QMainWindow, private TestView {
     Q_OBJECT
 public:
     // `dialogs` answers every box; nullptr means real Qt dialogs.
     explicit TForm1(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    brimlow::PoolState& state() { return *st; }
-    const brimlow::PoolState& state() const { return *st; }
-    Dialogs& dialogs() { return *dlg; }
+    brimlow::PoolState& state();
+    const brimlow::PoolState& state() const;
+    TestRun& testRun() { return *run; }
+    Dialogs& dialogs() override { return *dlg; }
     Tfalsche* wrongAnswerWindow() const { return falsche; }
 
-    // Status bar panel 0 to 5.
-    void setPanel(int index, const QString& text);
-    QString panelText(int index) const;
+    void setPanel(StatusPanel panel, const QString& text) override;
+    QString panelText(StatusPanel panel) const;
 
     // Loads `path` as Open does after its dialog (command line, drag and drop).
     void openPool(const QString& path);
 
     // The random-order switch: checked state of the hidden `chance` box.
-    bool RandomOrder() const;
-    void setRandomOrder(bool on);  // runs chanceClick when the state changes
+    bool RandomOrder() const { return randomOrder(); }
+    void setRandomOrder(bool on) override;  // runs chanceClick when the state changes
 
-    // Where the screen-relative placement of the windows is computed (available geometry of the
-    // screen the main window is on).
-    QRect screenArea() const;
+    // The available area of the screen the window is on.
+    QRect screenArea() const override;
 
-    // --- handlers: window and pool (src/app/mainwindow.cpp)
+    // The folder the open dialog starts in: that of the last pool loaded in this run.
+    QString lastPoolFolder() const { return lastFolder; }
+    QFont questionFont() const { return FontDialog1Font; }
+
+    // --- handlers
     void FormCreate();
     void openClick();
     void fontClick();
     void closenClick();
     void infopoolClick();
-
-    // --- answer controls (src/testrun/answercontrols.cpp)
-    void ShowAnswerControls();
-    void RestoreAnswers();
-    void rb_aClick();
-    void StoreCheckAnswers();
-
-    // --- start (src/testrun/starttest.cpp)
     void StartClick();
     void chanceClick();
-
-    // --- moving (src/testrun/moving.cpp)
     void nextClick();
     void previewClick();
     void SpinEdit1Change(bool byUser);
-    void ShowQuestion();
-    void hidingStep();
-
-    // --- checking and evaluation (src/testrun/checking.cpp)
-    void loesungClick(QObject* sender);
+    void rb_aClick();
+    void loesungClick();
     void remarkClick();
     void zwischenClick();
     void auswertungClick();
-    void falscheFormClose();  // the wrong-answer window closed
-
-    // --- time (src/testrun/timers.cpp)
+    void falscheFormClose();
+    void bildClick();
+    void aboutClick();
     void Timer1Timer();
     void Timer2Timer();
 
-    // --- picture (src/pictures/picturewindow.cpp)
-    void bildClick();
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
-    // --- about (src/about/aboutbox.cpp)
-    void aboutClick();
+private:
+    // TestView
+    QWidget* boxParent() override { return this; }
+    void setLabel(TestLabel label, const QString& text) override;
+    void setQuestionText(const QString& text) override;
+    void setButtonVisible(QuestionButton button, bool visible) override;
+    void setRemarkHighlighted(bool on) override;
+    AnswerControls& answerControls() override { return *answers; }
+    TSpinEdit& questionSpin() override { return *SpinEdit1; }
+    bool randomOrder() const override;
+    QSize clientSize() const override { return size(); }
+    QSize frameBorder() const override;
+    void setWindowBounds(int left, int top, int width, int height) override;
+    void placeWrongAnswers(QPoint position) override;
+    void showWrongAnswers(const QStringList& lines) override;
+    void hideWrongAnswers() override;
 
-    // --- desktop integration: shortcuts, answer keys, drag and drop (src/app/desktop.cpp)
-    void setupDesktopIntegration();  // called at the end of the constructor
+    void buildControls();
+    void setupDesktopIntegration();  // desktop.cpp: shortcuts, answer keys, names, tab order
+    QLabel* panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
+
+    std::unique_ptr<Dialogs> dlg;
+    std::unique_ptr<TestRun> run;
+    Tfalsche* falsche = nullptr;
+    QFont FontDialog1Font;  // the font dialog's font, kept between uses
+    QString lastFolder;
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;
@@ -117,18 +129,11 @@ public:
     QToolButton* about = nullptr;
     QToolButton* SpeedButton4 = nullptr;
     QToolButton* infopool = nullptr;
-
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* bild = nullptr;
     QToolButton* loesung = nullptr;
     QToolButton* remark = nullptr;
-
-    QGroupBox* antworten = nullptr;
-    std::array<QRadioButton*, 8> rb{};  // rb_a .. rb_h, answer 1 is rb[0]
-    QButtonGroup* radioGroup = nullptr;
-    QGroupBox* antworten1 = nullptr;
-    std::array<QCheckBox*, 8> cb{};  // antworta, Antwortb .. antworth, answer 1 is cb[0]
-
+    AnswerControls* answers = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* falsche_antwort = nullptr;
     QLabel* Label2 = nullptr;
@@ -136,29 +141,8 @@ public:
     QPushButton* zwischen = nullptr;
     QCheckBox* chance = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    std::array<QLabel*, 6> panels{};
+    std::array<QLabel*, StatusPanelCount> panels{};
+    QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
-
-    QFont FontDialog1Font;  // the font dialog's font, kept between uses
-    QString lastPoolFolder;  // folder of the last pool loaded in this run; the open dialog starts there
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    // src/app/desktop.cpp
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void buildControls();
-    bool loadPool(const QString& path);  // LoadQuestionFile with its messages; false on failure
-    void resetForOpen();                  // Open's steps before its dialog
-    void finishOpen(const QString& path);  // Open's steps after it; empty path: cancelled
-    void writeSpinFromMove();             // Next's and Previous's write of CurQuestion into SpinEdit1
-
-    std::unique_ptr<brimlow::PoolState> st;
-    std::unique_ptr<Dialogs> dlg;
-    Tfalsche* falsche = nullptr;
-    bool writingSpin = false;  // Next and Previous are writing the spin field
 };

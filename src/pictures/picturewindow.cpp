@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/mainwindow.h"
 #include "pictures/pngunit.h"
+#include "widgets/dialogs.h"
 
 namespace {
 
@@ -134,18 +134,17 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm1::bildClick()
+void ShowQuestionPicture(Dialogs& dialogs, QWidget* parent, const std::string& poolFolder,
+                         const std::string& picture, const QRect& screenArea)
 {
-    const brimlow::dbrec* question = state().currentQuestion();
-    if (question == nullptr || question->Picture.empty())
+    if (picture.empty())
         return;
-
     QString error;
-    const QImage picture = loadPicture(picturePath(state().PoolFolder, question->Picture), error);
-    if (picture.isNull()) {
-        dialogs().errorBox(this, error);
+    const QImage image = loadPicture(picturePath(poolFolder, picture), error);
+    if (image.isNull()) {
+        dialogs.errorBox(parent, error);
         return;
     }
-    TForm2 form2(picture, screenArea(), this);
-    dialogs().exec(form2);
+    TForm2 form2(image, screenArea, parent);
+    dialogs.exec(form2);
 }

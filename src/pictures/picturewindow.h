@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QRect>
 
+#include <string>
+
+class Dialogs;
 class QLabel;
 
 // The picture window: shows one question picture; a click on it or the close box closes it.
@@ -22,3 +25,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Loads a question's picture (a name relative to the pool's folder) and shows it in the picture
+// window through `dialogs`; an error box when it cannot be opened or read. Nothing for an empty name.
+void ShowQuestionPicture(Dialogs& dialogs, QWidget* parent, const std::string& poolFolder,
+                         const std::string& picture, const QRect& screenArea);

@@ -1,90 +1,118 @@
 // SPDX-License-Identifier: MIT
+#include "testrun/answercontrols.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "app/mainwindow.h"
-
 namespace {
 
-// Shows controls 1 to n of a group and hides the rest. A question with more than eight answer lines
-// shows all eight, so no right answer is left hidden by the question before.
+std::size_t slot(int answer)
+{
+    Q_ASSERT(answer >= 1 && answer <= 8);
+    return static_cast<std::size_t>(answer - 1);
+}
+
 template <typename Button> void showFirst(const std::array<Button*, 8>& buttons, int n)
 {
     if (n < 1)
         return;
+    // A question with more than eight answer lines shows all eight, so no right answer is left
+    // hidden by the question before.
     for (int j = 1; j <= 8; ++j)
-        buttons[static_cast<std::size_t>(j - 1)]->setVisible(j <= n);
+        buttons[slot(j)]->setVisible(j <= n);
 }
 
 } // namespace
 
-void TForm1::ShowAnswerControls()
+AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
 {
-    // An exclusive group keeps one button checked; clearing needs the exclusivity off for a moment.
-    radioGroup->setExclusive(false);
-    for (int j = 8; j >= 1; --j)
-        rb[static_cast<std::size_t>(j - 1)]->setChecked(false);
-    radioGroup->setExclusive(true);
-    for (QCheckBox* c : cb)
-        c->setChecked(false);
-
-    const brimlow::dbrec* q = st->currentQuestion();
-    if (!q)
-        return;
-    int marks = 0;
-    for (int j = 1; j <= brimlow::MaxAnswerMarks; ++j)
-        marks += q->Right[j] == 1 ? 1 : 0;
-    st->RightMarks = static_cast<std::uint8_t>(marks);
-
-    if (marks == 1) {
-        antworten->show();
-        showFirst(rb, q->AnswerCount);
-    } else if (marks >= 2) {
-        antworten1->show();
-        showFirst(cb, q->AnswerCount);
-    }
-}
-
-void TForm1::RestoreAnswers()
-{
-    if (!st->isLoadedQuestion(st->CurQuestion))
-        return;
-    const brimlow::TAnswerRec& a = st->Answers[st->CurQuestion];
-    if (a.Answered == 0)
-        return;
+    // The caption sits on the frame line so the first control does not touch it.
+    const QString groupStyle = QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }");
+    antworten = new QGroupBox(tr("Answer"), parent);
+    antworten->setObjectName(QStringLiteral("antworten"));
+    antworten->setStyleSheet(groupStyle);
+    antworten->hide();
+    group = new QButtonGroup(this);
+    group->setObjectName(QStringLiteral("radioGroup"));
+    group->setExclusive(true);
+    static const char* const radioNames[8] = {"rb_a", "rb_b", "rb_c", "rb_d", "rb_e", "rb_f", "rb_g", "rb_h"};
+    static const int radioY[8] = {16, 35, 56, 77, 96, 115, 132, 152};
     for (int j = 1; j <= 8; ++j) {
-        // Checking a radio button runs rb_aClick, which rewrites this record as the loop goes.
-        if (a.Chosen[j] != 1)
-            continue;
-        if (st->RightMarks == 1)
-            rb[static_cast<std::size_t>(j - 1)]->setChecked(true);
-        else
-            cb[static_cast<std::size_t>(j - 1)]->setChecked(true);
+        auto* r = new QRadioButton(tr("Answer %1").arg(QChar(u'A' + j - 1)), antworten);
+        r->setObjectName(QLatin1String(radioNames[slot(j)]));
+        r->setGeometry(16, radioY[slot(j)], 81, 17);
+        group->addButton(r, j);
+        radios[slot(j)] = r;
+        // Checking one runs the handler, whoever checks it; unchecking runs nothing.
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                emit radioTurnedOn();
+        });
+    }
+
+    antworten1 = new QGroupBox(tr("Answer"), parent);
+    antworten1->setObjectName(QStringLiteral("antworten1"));
+    antworten1->setStyleSheet(groupStyle);
+    antworten1->hide();
+    static const char* const checkNames[8] = {"antworta", "Antwortb", "antwortc", "antwortd",
+                                              "antworte", "antwortf", "antwortg", "antworth"};
+    static const int checkY[8] = {19, 39, 63, 87, 111, 135, 155, 176};
+    for (int j = 1; j <= 8; ++j) {
+        auto* c = new QCheckBox(tr("Answer %1").arg(QChar(u'A' + j - 1)), antworten1);
+        c->setObjectName(QLatin1String(checkNames[slot(j)]));
+        c->setGeometry(j == 8 ? 15 : 16, checkY[slot(j)], 81, 17);
+        checks[slot(j)] = c;
     }
 }
 
-void TForm1::rb_aClick()
+QRadioButton* AnswerControls::radio(int answer) const
 {
-    if (!st->isLoadedQuestion(st->CurQuestion))
-        return;
-    brimlow::TAnswerRec& a = st->Answers[st->CurQuestion];
-    a.Chosen.fill(0);
-    a.Answered = 1;
-    for (int j = 1; j <= 8; ++j)
-        if (rb[static_cast<std::size_t>(j - 1)]->isChecked())
-            a.Chosen[j] = 1;
+    return radios[slot(answer)];
 }
 
-void TForm1::StoreCheckAnswers()
+QCheckBox* AnswerControls::check(int answer) const
 {
-    if (!st->isLoadedQuestion(st->CurQuestion) || st->RightMarks == 1)
-        return;
-    brimlow::TAnswerRec& a = st->Answers[st->CurQuestion];
-    a.Chosen.fill(0);
-    a.Answered = 1;
-    for (int j = 1; j <= 8; ++j)
-        if (cb[static_cast<std::size_t>(j - 1)]->isChecked())
-            a.Chosen[j] = 1;
+    return checks[slot(answer)];
+}
+
+QAbstractButton* AnswerControls::shownControl(int answer) const
+{
+    const QWidget* top = antworten->parentWidget();
+    if (antworten->isVisibleTo(top))
+        return radio(answer);
+    if (antworten1->isVisibleTo(top))
+        return check(answer);
+    return nullptr;
+}
+
+void AnswerControls::clearTicks()
+{
+    group->setExclusive(false);
+    for (int j = 8; j >= 1; --j)
+        radio(j)->setChecked(false);
+    group->setExclusive(true);
+    for (QCheckBox* c : checks)
+        c->setChecked(false);
+}
+
+void AnswerControls::showRadios(int n)
+{
+    antworten->show();
+    showFirst(radios, n);
+}
+
+void AnswerControls::showChecks(int n)
+{
+    antworten1->show();
+    showFirst(checks, n);
+}
+
+void AnswerControls::hideGroups()
+{
+    antworten->hide();
+    antworten1->hide();
 }

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Solution, Remark, Intermediate result and Evaluate, and the wrong-answer window's close.
 #include <QCheckBox>
-#include <QLabel>
-#include <QLocale>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
+#include <QLocale>
 #include <algorithm>
 
-#include "app/mainwindow.h"
+#include "pool/questiontext.h"
 #include "pool/scoring.h"
-#include "testrun/wronganswers.h"
+#include "testrun/answercontrols.h"
+#include "testrun/testrun.h"
+#include "testrun/testview.h"
+#include "widgets/dialogs.h"
+#include "widgets/windowsize.h"
 
 namespace {
 
@@ -40,110 +41,98 @@ int scorePool(brimlow::PoolState& s)
     return right;
 }
 
-void setBounds(QWidget* w, const brimlow::Bounds& b)
-{
-    w->move(b.left, b.top);
-    w->resize(b.width, b.height);
-}
-
 } // namespace
 
-void TForm1::loesungClick(QObject* sender)
+void TestRun::loesungClick(bool silent)
 {
-    // With zwischen as sender the intermediate result only wants the answer stored.
-    const bool silent = sender == zwischen;
     brimlow::dbrec* q = st->currentQuestion();
     if (!q)
         return; // no question on show: nothing to judge
 
     StoreCheckAnswers();
 
-    remark->show();
-    if (!q->Remark.empty()) {
-        QPalette pal = remark->palette();
-        pal.setColor(QPalette::ButtonText, Qt::red);
-        remark->setPalette(pal);
-    }
+    view.setButtonVisible(QuestionButton::Remark, true);
+    if (!q->Remark.empty())
+        view.setRemarkHighlighted(true);
 
+    const AnswerControls& controls = view.answerControls();
     bool right = false;
     if (st->RightMarks == 1) {
         for (int j = brimlow::MaxAnswerMarks; j >= 1; --j) {
-            if (rb[j - 1]->isChecked() && q->Right[j] == 1)
+            if (controls.radio(j)->isChecked() && q->Right[j] == 1)
                 right = true;
         }
     } else if (st->RightMarks >= 2) {
         right = true;
         for (int j = 1; j <= brimlow::MaxAnswerMarks; ++j) {
-            if (cb[j - 1]->isChecked() != (q->Right[j] == 1))
+            if (controls.check(j)->isChecked() != (q->Right[j] == 1))
                 right = false;
         }
     }
 
     if (right) {
         if (!silent)
-            dialogs().message(this, QStringLiteral("The answer is right"));
+            view.dialogs().message(view.boxParent(), tr("The answer is right"));
         return;
-    }
-
-    QString letters;
-    for (int j = 1; j <= brimlow::MaxAnswerMarks; ++j) {
-        if (q->Right[j] != 0)
-            letters += QLatin1Char(' ') + QChar(char16_t(u'A' + j - 1));
     }
     if (silent)
         return;
-    dialogs().message(this, QStringLiteral("The right answer is: ") + letters);
+    view.dialogs().message(view.boxParent(),
+                           tr("The right answer is: ") + QString::fromStdString(brimlow::RightLetters(*q)));
     // Looking up answers after the evaluation does not count against the user.
     if (!st->EvaluationShown) {
         ++st->WrongCount;
-        falsche_antwort->setText(QString::asprintf("%d wrong answers", st->WrongCount));
+        view.setLabel(TestLabel::WrongAnswers, tr("%1 wrong answers").arg(st->WrongCount));
     }
 }
 
-void TForm1::remarkClick()
+void TestRun::remarkClick()
 {
     const brimlow::dbrec* q = st->currentQuestion();
     if (!q)
         return;
-    dialogs().message(this, q->Remark.empty() ? QStringLiteral("No remark for this question available")
-                                              : QString::fromStdString(q->Remark));
+    view.dialogs().message(view.boxParent(), q->Remark.empty() ? tr("No remark for this question available")
+                                                               : QString::fromStdString(q->Remark));
 }
 
-void TForm1::zwischenClick()
+void TestRun::zwischenClick()
 {
     st->WrongList.fill(0);
     if (st->QuestionCount == 0)
         return;
-    loesungClick(zwischen);
+    loesungClick(true);
 
     const int right = scorePool(*st);
+    QWidget* parent = view.boxParent();
     if (right == 0) {
-        dialogs().message(this, QStringLiteral("All answer are wrong. Please try again."));
+        view.dialogs().message(parent, tr("All answer are wrong. Please try again."));
     } else if (st->Progress == 0) {
         // Right answers before the first Next: there is nothing to divide by.
-        dialogs().message(
-            this, QString::asprintf("You answer right: %d question \r\nbut no question has been reached yet.",
-                                    right));
+        view.dialogs().message(
+            parent, tr("You answer right: %1 question \r\nbut no question has been reached yet.").arg(right));
     } else {
-        dialogs().message(this,
-                          QString::asprintf("You answer right: %d question from %d \r\nand your result are ",
-                                            right, st->Progress) +
-                              percentText(right, st->Progress) + QLatin1Char('%'));
+        view.dialogs().message(parent, tr("You answer right: %1 question from %2 \r\nand your result are ")
+                                               .arg(right)
+                                               .arg(st->Progress) +
+                                           percentText(right, st->Progress) + QLatin1Char('%'));
     }
 }
 
-void TForm1::auswertungClick()
+void TestRun::auswertungClick()
 {
     // Centring uses the free area of the screen the window is on, so a panel or a second screen
     // does not push the windows off. Sizes are the client's; the border the window manager adds
     // counts for centring and for the place beside it.
-    const QRect area = screenArea();
-    const QSize border = frameGeometry().size() - size();
+    const QRect area = view.screenArea();
+    const QSize border = view.frameBorder();
+    const QSize client = view.clientSize();
     const auto left = [&](int w) { return area.x() + (area.width() - (w + border.width())) / 2; };
     const auto top = [&](int h) { return area.y() + (area.height() - (h + border.height())) / 2; };
-    st->SavedBounds = {left(width()), top(height()), width(), height()};
-    setBounds(this, {left(732), top(594), 732, 594});
-    falsche->move(area.x() + (area.width() + width() + border.width()) / 2, area.y() + 187);
+    st->SavedBounds = {left(client.width()), top(client.height()), client.width(), client.height()};
+    const QSize designed = DesignedWindowSize;
+    view.setWindowBounds(left(designed.width()), top(designed.height()), designed.width(), designed.height());
+    view.placeWrongAnswers(
+        QPoint(area.x() + (area.width() + view.clientSize().width() + border.width()) / 2, area.y() + 187));
     st->EvaluationShown = true;
     StoreCheckAnswers();
 
@@ -151,33 +140,35 @@ void TForm1::auswertungClick()
     if (st->QuestionCount == 0)
         return;
     const int right = scorePool(*st);
+    QWidget* parent = view.boxParent();
 
     if (right == 0) {
-        dialogs().message(this, QStringLiteral("Your result are 0%\r\nAll answers are wrong. "));
-        setPanel(5, QString::asprintf("%d from %d are right --> 0%%", 0, st->QuestionCount));
+        view.dialogs().message(parent, tr("Your result are 0%\r\nAll answers are wrong. "));
+        view.setPanel(StatusPanel::Result, tr("%1 from %2 are right --> 0%").arg(0).arg(st->QuestionCount));
         st->EvaluationShown = false;
-        setBounds(this, st->SavedBounds);
+        const brimlow::Bounds& b = st->SavedBounds;
+        view.setWindowBounds(b.left, b.top, b.width, b.height);
         // A list from an earlier evaluation would otherwise stay up with the old result.
-        falsche->hide();
+        view.hideWrongAnswers();
         return;
     }
 
     const QString p = percentText(right, st->QuestionCount);
-    dialogs().message(this, QStringLiteral("Your result are ") + p + QLatin1Char('%'));
-    setPanel(5,
-             QString::asprintf("%d from %d are right --> ", right, st->QuestionCount) + p + QLatin1Char('%'));
-    falsche->clearList();
+    view.dialogs().message(parent, tr("Your result are ") + p + QLatin1Char('%'));
+    view.setPanel(StatusPanel::Result,
+                  tr("%1 from %2 are right --> ").arg(right).arg(st->QuestionCount) + p + QLatin1Char('%'));
+    QStringList lines;
     const int count = std::min(st->QuestionCount, brimlow::MaxQuestions);
     for (int i = 1; i <= count; ++i) {
         if (st->WrongList[i] != 0)
-            falsche->addLine(QString::asprintf("Answer %d", st->WrongList[i]));
+            lines << tr("Answer %1").arg(st->WrongList[i]);
     }
-    falsche->show();
-    falsche->raise();
+    view.showWrongAnswers(lines);
 }
 
-void TForm1::falscheFormClose()
+void TestRun::falscheFormClose()
 {
-    setBounds(this, st->SavedBounds);
+    const brimlow::Bounds& b = st->SavedBounds;
+    view.setWindowBounds(b.left, b.top, b.width, b.height);
     st->EvaluationShown = false;
 }

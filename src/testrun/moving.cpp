@@ -1,78 +1,72 @@
 // SPDX-License-Identifier: MIT
-#include <QGroupBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QToolButton>
-
+#include "testrun/answercontrols.h"
+#include "testrun/testrun.h"
+#include "testrun/testview.h"
 #include "widgets/dialogs.h"
-#include "app/mainwindow.h"
+#include "widgets/displaytext.h"
 #include "widgets/spinedit.h"
 
-namespace {
-
-void setTextColour(QWidget* w, const QColor& colour)
+void TestRun::hidingStep()
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::ButtonText, colour);
-    w->setPalette(p);
+    view.setButtonVisible(QuestionButton::Remark, false);
+    view.answerControls().hideGroups();
+    view.setButtonVisible(QuestionButton::Picture, false);
 }
 
-} // namespace
-
-void TForm1::hidingStep()
-{
-    remark->hide();
-    antworten->hide();
-    antworten1->hide();
-    bild->hide();
-}
-
-void TForm1::ShowQuestion()
+void TestRun::ShowQuestion()
 {
     const brimlow::dbrec* q = st->currentQuestion();
     if (!q)
         return;
     if (!q->Picture.empty())
-        bild->show();
+        view.setButtonVisible(QuestionButton::Picture, true);
     ShowAnswerControls();
     RestoreAnswers();
-    setPanel(3, QStringLiteral("Question %1 of %2").arg(st->CurQuestion).arg(st->QuestionCount));
-    Memo1->setPlainText(toDisplayText(QString::fromStdString(q->Text)));
+    view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(st->CurQuestion).arg(st->QuestionCount));
+    view.setQuestionText(toDisplayText(QString::fromStdString(q->Text)));
 }
 
 // Next and Previous write the new number into the field; its change handler then runs inside the write.
-void TForm1::writeSpinFromMove()
+void TestRun::writeSpinFromMove()
 {
     writingSpin = true;
-    SpinEdit1->setValue(st->CurQuestion);
+    view.questionSpin().setValue(st->CurQuestion);
     writingSpin = false;
 }
 
-void TForm1::nextClick()
+bool TestRun::moveAllowed()
+{
+    view.questionSpin().setRange(1, st->QuestionCount);
+    hidingStep();
+    if (!st->Started) {
+        view.dialogs().errorBox(view.boxParent(), PleaseStartTestFirst());
+        return false;
+    }
+    return true;
+}
+
+void TestRun::nextClick()
 {
     brimlow::PoolState& s = *st;
-    setTextColour(remark, palette().color(QPalette::WindowText));
+    view.setRemarkHighlighted(false);
     // The end is where the walk really is: the question number, or the place in the random order.
-    const bool atEnd = RandomOrder() ? s.OrderPos >= s.QuestionCount : s.CurQuestion >= s.QuestionCount;
+    const bool random = view.randomOrder();
+    const bool atEnd = random ? s.OrderPos >= s.QuestionCount : s.CurQuestion >= s.QuestionCount;
     if (atEnd) {
-        dialogs().message(this, QStringLiteral("End of Database"));
+        view.dialogs().message(view.boxParent(), tr("End of Database"));
         return;
     }
-    SpinEdit1->setRange(1, s.QuestionCount);
     if (!s.TestingMode)
-        loesung->show();
-    hidingStep();
-    if (!s.Started) {
-        dialogs().errorBox(this, QStringLiteral("Please start test first"));
+        view.setButtonVisible(QuestionButton::Solution, true);
+    if (!moveAllowed())
         return;
-    }
     StoreCheckAnswers();
-    if (RandomOrder()) {
+    if (random) {
         if (s.OrderPos == s.Progress)
             ++s.Progress;
         ++s.OrderPos;
         s.CurQuestion = s.Order[s.OrderPos];
-        Label2->setText(QStringLiteral("You have answer %1 question").arg(s.Progress));
+        view.setLabel(TestLabel::Progress, tr("You have answer %1 question").arg(s.Progress));
     } else {
         ++s.CurQuestion;
         ++s.Progress;
@@ -84,19 +78,16 @@ void TForm1::nextClick()
     ++s.StepCount;
 }
 
-void TForm1::previewClick()
+void TestRun::previewClick()
 {
     brimlow::PoolState& s = *st;
-    if (RandomOrder() ? s.OrderPos <= 1 : s.CurQuestion <= 1)
+    const bool random = view.randomOrder();
+    if (random ? s.OrderPos <= 1 : s.CurQuestion <= 1)
         return;
-    SpinEdit1->setRange(1, s.QuestionCount);
-    hidingStep();
-    if (!s.Started) {
-        dialogs().errorBox(this, QStringLiteral("Please start test first"));
+    if (!moveAllowed())
         return;
-    }
     StoreCheckAnswers();
-    if (RandomOrder()) {
+    if (random) {
         --s.OrderPos;
         s.CurQuestion = s.OrderPos <= s.QuestionCount ? s.Order[s.OrderPos] : 0;
     } else {
@@ -109,20 +100,20 @@ void TForm1::previewClick()
     --s.StepCount;
 }
 
-void TForm1::SpinEdit1Change(bool byUser)
+void TestRun::SpinEdit1Change(bool byUser)
 {
     (void)byUser; // what counts is whether Next or Previous is writing
     brimlow::PoolState& s = *st;
-    setTextColour(remark, palette().color(QPalette::WindowText));
+    view.setRemarkHighlighted(false);
     hidingStep();
     // A jump keeps the ticks of the question being left, as Next and Previous do. Inside their own
     // write CurQuestion already names the new question while the boxes still show the old one.
     if (!writingSpin && s.Started)
         StoreCheckAnswers();
-    const int v = SpinEdit1->value();
+    const int v = view.questionSpin().value();
     s.CurQuestion = s.isLoadedQuestion(v) ? v : 0;
     if (!s.Started) {
-        dialogs().errorBox(this, QStringLiteral("Please start test first"));
+        view.dialogs().errorBox(view.boxParent(), PleaseStartTestFirst());
         return;
     }
     if (s.CurQuestion != 0)

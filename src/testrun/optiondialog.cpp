@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/mainwindow.h"
 #include "widgets/spinedit.h"
 
-Toption::Toption(TForm1* mainWindow) : QDialog(mainWindow), form(mainWindow)
+Toption::Toption(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("option"));
     setWindowTitle(QStringLiteral("Option"));
-    setFont(mainWindow->QWidget::font());
+    if (parent)
+        setFont(parent->font());
     setFixedSize(463, 307);
     move(322, 235);
 
@@ -61,17 +61,22 @@ int Toption::minutes() const
     return SpinEdit1->value();
 }
 
+bool Toption::testingMode() const
+{
+    return testingmode->isChecked();
+}
+
 void Toption::chanceClick()
 {
-    form->setRandomOrder(chance->isChecked());
+    emit randomChanged(chance->isChecked());
 }
 
 void Toption::zwischenClick()
 {
-    form->state().ShowInterim = zwischen->isChecked();
+    emit interimChanged(zwischen->isChecked());
 }
 
 void Toption::FormClose()
 {
-    form->state().ShowInterim = zwischen->isChecked();
+    emit interimChanged(zwischen->isChecked());
 }

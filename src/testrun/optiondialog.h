@@ -6,7 +6,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class TForm1;
 class TSpinEdit;
 
 // The option dialog of Start: time limit, testing mode, random order and the Intermediate result
@@ -14,13 +13,15 @@ class TSpinEdit;
 class Toption : public QDialog {
     Q_OBJECT
 public:
-    explicit Toption(TForm1* form);
+    explicit Toption(QWidget* parent);
 
     // Minutes typed; text that is no whole number (or lies beyond a 32-bit range) counts as 0.
     int minutes() const;
 
-    // Its own handlers: Random sets the main window's switch at once; the interim box and the
-    // closing set ShowInterim.
+    bool testingMode() const;
+
+    // Its own handlers: Random tells the owner at once; the interim box and the closing tell it
+    // whether to show the Intermediate result button.
     void chanceClick();
     void zwischenClick();
     void FormClose();
@@ -34,6 +35,7 @@ public:
     QCheckBox* zwischen = nullptr;
     QPushButton* BitBtn1 = nullptr;
 
-private:
-    TForm1* form;
+signals:
+    void randomChanged(bool on);
+    void interimChanged(bool on);
 };

@@ -1,26 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include <QCheckBox>
-#include <QLocale>
-#include <QPushButton>
 #include <QTime>
 
-#include "app/mainwindow.h"
-#include "widgets/spinedit.h"
 #include "random/rengine.h"
 #include "testrun/optiondialog.h"
+#include "testrun/testrun.h"
+#include "testrun/testview.h"
+#include "widgets/dialogs.h"
+#include "widgets/displaytext.h"
 
-void TForm1::StartClick()
+void TestRun::StartClick()
 {
     brimlow::PoolState& s = *st;
     // Cleared before the dialog: a test without a limit counts down while the dialog is open.
     s.NoLimit = false;
     if (s.QuestionCount == 0 && !s.Started) {
-        dialogs().errorBox(this, QStringLiteral("Please Open database first"));
+        view.dialogs().errorBox(view.boxParent(), tr("Please Open database first"));
         return;
     }
     {
-        Toption option(this);
-        dialogs().exec(option);
+        Toption option(view.boxParent());
+        connect(&option, &Toption::randomChanged, this, [this](bool on) { view.setRandomOrder(on); });
+        connect(&option, &Toption::interimChanged, this, [this](bool on) { st->ShowInterim = on; });
+        view.dialogs().exec(option);
         // However the dialog ended, its closing decides ShowInterim.
         option.FormClose();
         const int m = option.minutes();
@@ -28,24 +30,24 @@ void TForm1::StartClick()
             s.NoLimit = false;
             s.MinutesLeft = m - 1;
             s.SecondsLeft = 59;
-            setPanel(2, QString::number(m) + QStringLiteral(":00"));
+            view.setPanel(StatusPanel::TimeLeft, QString::number(m) + QStringLiteral(":00"));
         } else {
-            setPanel(2, QStringLiteral("No limit"));
+            view.setPanel(StatusPanel::TimeLeft, tr("No limit"));
             s.NoLimit = true;
         }
         // An unticked box leaves testing mode on; only Open clears it.
-        if (option.testingmode->isChecked())
+        if (option.testingMode())
             s.TestingMode = true;
     }
     s.TimeOver = false;
     s.Started = true;
-    zwischen->setVisible(s.ShowInterim);
-    setPanel(4, QStringLiteral("Test started at: %1").arg(LongTimeText(QTime::currentTime())));
-    if (RandomOrder())
+    view.setButtonVisible(QuestionButton::Interim, s.ShowInterim);
+    view.setPanel(StatusPanel::StartTime, tr("Test started at: %1").arg(LongTimeText(QTime::currentTime())));
+    if (view.randomOrder())
         chanceClick();
 }
 
-void TForm1::chanceClick()
+void TestRun::chanceClick()
 {
     brimlow::PoolState& s = *st;
     if (s.QuestionCount == 0)

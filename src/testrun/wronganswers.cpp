@@ -43,6 +43,5 @@ QStringList Tfalsche::lines() const
 void Tfalsche::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (FormClose)
-        FormClose();
+    emit FormClose();
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QListWidget;
 class QPushButton;
@@ -18,11 +17,12 @@ public:
     void addLine(const QString& line);
     QStringList lines() const;
 
-    // Runs when the window closes (its close box or BitBtn1).
-    std::function<void()> FormClose;
-
     QListWidget* ListBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
+
+signals:
+    // The window closed (its close box or BitBtn1).
+    void FormClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -26,14 +26,6 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
 
 }  // namespace
 
-QString toDisplayText(const QString& text)
-{
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return out;
-}
-
 void QtDialogs::message(QWidget* parent, const QString& text)
 {
     showBox(parent, QMessageBox::NoIcon, {}, text, QMessageBox::Ok);

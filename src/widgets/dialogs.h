@@ -59,5 +59,4 @@ public:
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
-// Texts reach the screen with CR LF line breaks as the pool and messages build them.
-QString toDisplayText(const QString& text);
+#include "widgets/displaytext.h"

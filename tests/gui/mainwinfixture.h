@@ -16,8 +16,10 @@
 
 #include "app/mainwindow.h"
 #include "widgets/spinedit.h"
+#include "support/controls.h"
 #include "support/fakedialogs.h"
 #include "testrun/optiondialog.h"
+#include "testrun/testrun.h"
 
 // A main window whose boxes are answered by FakeDialogs, and pool files written for the test.
 struct MainWindowFixture {
@@ -88,10 +90,10 @@ struct MainWindowFixture {
     {
         QString out;
         for (int j = 0; j < 8; ++j) {
-            const bool on = form->antworten->isVisibleTo(form.get())
-                                ? form->rb[static_cast<std::size_t>(j)]->isChecked()
-                                : form->antworten1->isVisibleTo(form.get()) &&
-                                      form->cb[static_cast<std::size_t>(j)]->isChecked();
+            const bool on = ctl<QGroupBox>(*form, "antworten")->isVisibleTo(form.get())
+                                ? rbAt(*form, static_cast<std::size_t>(j))->isChecked()
+                                : ctl<QGroupBox>(*form, "antworten1")->isVisibleTo(form.get()) &&
+                                      cbAt(*form, static_cast<std::size_t>(j))->isChecked();
             if (on)
                 out += QChar(u'A' + j);
         }
@@ -117,14 +119,14 @@ struct MainWindowFixture {
         for (QChar c : letters) {
             const auto j = static_cast<std::size_t>(c.unicode() - u'A');
             if (form->state().RightMarks == 1)
-                form->rb[j]->click();
+                rbAt(*form, j)->click();
             else
-                form->cb[j]->click();
+                cbAt(*form, j)->click();
         }
     }
 
     // The question on show, by the first line of the question box.
-    QString shownQuestion() const { return form->Memo1->toPlainText().section(QLatin1Char('\n'), 1, 1); }
+    QString shownQuestion() const { return ctl<QPlainTextEdit>(*form, "Memo1")->toPlainText().section(QLatin1Char('\n'), 1, 1); }
 
     void clearShown() { script.shown.clear(); }
 };

@@ -11,6 +11,11 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "support/controls.h"
+#include "testrun/testrun.h"
+#include "widgets/spinedit.h"
+#include <QStatusBar>
+#include <QTimer>
 #include "support/fakedialogs.h"
 #include "testrun/wronganswers.h"
 
@@ -52,13 +57,13 @@ void setAnswers(TForm1& f, const QStringList& chosen)
 void showQuestion(TForm1& f, int k, const QString& ticks)
 {
     f.state().CurQuestion = k;
-    f.ShowAnswerControls();
+    f.testRun().ShowAnswerControls();
     for (QChar c : ticks) {
         const auto j = static_cast<std::size_t>(letterIndex(c) - 1);
         if (f.state().RightMarks == 1)
-            f.rb[j]->setChecked(true);
+            rbAt(f, j)->setChecked(true);
         else
-            f.cb[j]->setChecked(true);
+            cbAt(f, j)->setChecked(true);
     }
 }
 
@@ -136,8 +141,8 @@ void TestChecking::init()
     script = {};
     form = std::make_unique<TForm1>(std::make_unique<FakeDialogs>(&script));
     // Keep the clock and the countdown out of the way; tests call the handlers they need.
-    form->Timer1->stop();
-    form->Timer2->stop();
+    ctl<QTimer>(*form, "Timer1")->stop();
+    ctl<QTimer>(*form, "Timer2")->stop();
     form->resize(640, 480);
     form->show();
 }
@@ -203,23 +208,23 @@ void TestChecking::solution()
     form->state().Questions[2].Remark = remarkText.toStdString();
     form->state().WrongCount = 4;
     form->state().EvaluationShown = listUp;
-    form->falsche_antwort->setText(QStringLiteral("4 wrong answers"));
+    ctl<QLabel>(*form, "falsche_antwort")->setText(QStringLiteral("4 wrong answers"));
     showQuestion(*form, 2, ticks);
     // Next has set the Remark button's font back to the window text colour.
-    QPalette pal = form->remark->palette();
+    QPalette pal = ctl<QToolButton>(*form, "remark")->palette();
     pal.setColor(QPalette::ButtonText, pal.color(QPalette::WindowText));
-    form->remark->setPalette(pal);
+    ctl<QToolButton>(*form, "remark")->setPalette(pal);
 
-    form->loesung->click();
+    ctl<QToolButton>(*form, "loesung")->click();
 
     QCOMPARE(script.shown, messages({message}));
     QCOMPARE(form->state().WrongCount, counted ? 5 : 4);
-    QCOMPARE(form->falsche_antwort->text(),
+    QCOMPARE(ctl<QLabel>(*form, "falsche_antwort")->text(),
              counted ? QStringLiteral("5 wrong answers") : QStringLiteral("4 wrong answers"));
     // The ticks on show are what is stored, for either group.
     QCOMPARE(chosenLetters(form->state().Answers[2]), ticks);
-    QVERIFY(form->remark->isVisible());
-    QCOMPARE(form->remark->palette().color(QPalette::ButtonText) == QColor(Qt::red), !remarkText.isEmpty());
+    QVERIFY(ctl<QToolButton>(*form, "remark")->isVisible());
+    QCOMPARE(ctl<QToolButton>(*form, "remark")->palette().color(QPalette::ButtonText) == QColor(Qt::red), !remarkText.isEmpty());
 }
 
 void TestChecking::repeatedSolutionPressesCount()
@@ -227,10 +232,10 @@ void TestChecking::repeatedSolutionPressesCount()
     setPool(*form, {QStringLiteral("B")});
     showQuestion(*form, 1, QStringLiteral("A"));
     for (int i = 0; i < 3; ++i)
-        form->loesungClick(form->loesung);
+        form->loesungClick();
     QCOMPARE(script.shown.size(), 3);
     QCOMPARE(form->state().WrongCount, 3);
-    QCOMPARE(form->falsche_antwort->text(), QStringLiteral("3 wrong answers"));
+    QCOMPARE(ctl<QLabel>(*form, "falsche_antwort")->text(), QStringLiteral("3 wrong answers"));
 }
 
 void TestChecking::nothingOnShow_data()
@@ -247,14 +252,14 @@ void TestChecking::nothingOnShow()
     form->state().Questions[2].Remark = "Not this one\r\n";
     form->state().CurQuestion = current;
     form->state().RightMarks = 2; // left from the question shown before
-    form->cb[0]->setChecked(true);
+    cbAt(*form, 0)->setChecked(true);
 
-    form->loesungClick(form->loesung);
+    form->loesungClick();
     form->remarkClick();
 
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(form->state().WrongCount, 0);
-    QVERIFY(!form->remark->isVisible());
+    QVERIFY(!ctl<QToolButton>(*form, "remark")->isVisible());
     for (int k = 1; k <= 3; ++k)
         QCOMPARE(form->state().Answers[k].Answered, 0);
 }
@@ -336,12 +341,12 @@ void TestChecking::intermediateResult()
         form->state().CurQuestion = onShow;
     form->state().Progress = progress;
     form->state().WrongList[1] = 99; // left from an earlier result
-    form->zwischen->show();
+    ctl<QPushButton>(*form, "zwischen")->show();
 
-    form->zwischen->click();
+    ctl<QPushButton>(*form, "zwischen")->click();
 
     QCOMPARE(script.shown, message.isEmpty() ? QStringList{} : messages({message}));
-    QCOMPARE(form->remark->isVisible(), form->state().isLoadedQuestion(onShow));
+    QCOMPARE(ctl<QToolButton>(*form, "remark")->isVisible(), form->state().isLoadedQuestion(onShow));
     QCOMPARE(form->state().WrongCount, 0);
     if (rights.isEmpty())
         QCOMPARE(form->state().WrongList[1], 0);
@@ -413,10 +418,10 @@ void TestChecking::evaluation()
     form->state().WrongList[7] = 99; // left from an earlier result
     const QRect area = form->screenArea();
 
-    form->auswertung->click();
+    ctl<QToolButton>(*form, "auswertung")->click();
 
     QCOMPARE(script.shown, messages({message}));
-    QCOMPARE(form->panelText(5), panel5);
+    QCOMPARE(form->panelText(StatusPanel::Result), panel5);
     for (int i = 1; i <= 8; ++i)
         QCOMPARE(form->state().WrongList[i], i <= wrong.size() ? wrong[i - 1] : 0);
     QCOMPARE(form->state().EvaluationShown, listShown);
@@ -440,7 +445,7 @@ void TestChecking::evaluationWithoutPool()
 {
     form->auswertungClick();
     QVERIFY(script.shown.isEmpty());
-    QVERIFY(form->panelText(5).isEmpty());
+    QVERIFY(form->panelText(StatusPanel::Result).isEmpty());
     QVERIFY(!form->wrongAnswerWindow()->isVisible());
     // It stops after centring the window and marking the evaluation as shown.
     QCOMPARE(form->size(), QSize(732, 594));
@@ -465,7 +470,7 @@ void TestChecking::closingTheListRestoresTheWindow()
 
     // Solution counts again once the list is gone.
     showQuestion(*form, 2, QStringLiteral("A"));
-    form->loesungClick(form->loesung);
+    form->loesungClick();
     QCOMPARE(form->state().WrongCount, 1);
 }
 

@@ -109,9 +109,9 @@ void TestDesktop::shortcuts()
     activate(f);
     QSignalSpy clicked(b, &QAbstractButton::clicked);
     if (focus == QLatin1String("Memo1"))
-        f.Memo1->setFocus();
+        ctl<QPlainTextEdit>(f, "Memo1")->setFocus();
     else
-        f.SpinEdit1->lineEdit()->setFocus();
+        ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit()->setFocus();
     QTest::keySequence(QApplication::focusWidget(), keys);
     QCOMPARE(clicked.count(), 1);
 }
@@ -182,11 +182,11 @@ void TestDesktop::answerKeys()
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
     activate(f);
     if (focus == QLatin1String("Memo1"))
-        f.Memo1->setFocus();
+        ctl<QPlainTextEdit>(f, "Memo1")->setFocus();
     else if (focus == QLatin1String("SpinEdit1"))
-        f.SpinEdit1->lineEdit()->setFocus();
+        ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit()->setFocus();
     else if (focus == QLatin1String("answer"))
-        f.cb[0]->setFocus();
+        cbAt(f, 0)->setFocus();
     for (QChar c : keys)
         typeKey(f, Qt::Key(Qt::Key_A + (c.unicode() - u'a')), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(fx.ticks(), ticked);
@@ -227,29 +227,29 @@ void TestDesktop::tabOrder()
     activate(f);
     for (QChar c : ticked) { // with the mouse, so the focus goes there as well
         const auto j = static_cast<std::size_t>(c.unicode() - u'A');
-        QTest::mouseClick(rights.size() == 1 ? static_cast<QAbstractButton*>(f.rb[j]) : f.cb[j],
+        QTest::mouseClick(rights.size() == 1 ? static_cast<QAbstractButton*>(rbAt(f, j)) : cbAt(f, j),
                           Qt::LeftButton);
     }
     QCOMPARE(fx.ticks(), ticked);
 
-    QList<QWidget*> expected = {f.preview, f.next,       f.font,  f.open,     f.Start,
-                                f.closen,  f.auswertung, f.about, f.infopool, f.Memo1};
+    QList<QWidget*> expected = {ctl<QToolButton>(f, "preview"), ctl<QToolButton>(f, "next"),       ctl<QToolButton>(f, "font"),  ctl<QToolButton>(f, "open"),     ctl<QToolButton>(f, "Start"),
+                                ctl<QToolButton>(f, "closen"),  ctl<QToolButton>(f, "auswertung"), ctl<QToolButton>(f, "about"), ctl<QToolButton>(f, "infopool"), ctl<QPlainTextEdit>(f, "Memo1")};
     for (QChar c : stops) {
         const auto j = static_cast<std::size_t>(c.unicode() - u'A');
-        expected << (rights.size() == 1 ? static_cast<QWidget*>(f.rb[j]) : f.cb[j]);
+        expected << (rights.size() == 1 ? static_cast<QWidget*>(rbAt(f, j)) : cbAt(f, j));
     }
-    QWidget* const questionButtons[] = {f.bild, f.loesung, f.remark, f.zwischen};
+    QWidget* const questionButtons[] = {ctl<QToolButton>(f, "bild"), ctl<QToolButton>(f, "loesung"), ctl<QToolButton>(f, "remark"), ctl<QPushButton>(f, "zwischen")};
     for (QWidget* w : questionButtons)
         if (w->isVisible())
             expected << w;
-    expected << f.SpinEdit1;
+    expected << ctl<TSpinEdit>(f, "SpinEdit1");
 
-    f.preview->setFocus();
+    ctl<QToolButton>(f, "preview")->setFocus();
     QList<QWidget*> walk;
     for (int i = 0; i < expected.size(); ++i) {
         QWidget* w = QApplication::focusWidget();
         QVERIFY(w);
-        walk << (f.SpinEdit1->isAncestorOf(w) ? f.SpinEdit1 : w);
+        walk << (ctl<TSpinEdit>(f, "SpinEdit1")->isAncestorOf(w) ? ctl<TSpinEdit>(f, "SpinEdit1") : w);
         typeKey(f, Qt::Key_Tab);
     }
     const auto names = [](const QList<QWidget*>& ws) {
@@ -259,7 +259,7 @@ void TestDesktop::tabOrder()
         return out;
     };
     QCOMPARE(names(walk), names(expected));
-    QCOMPARE(QApplication::focusWidget(), f.preview); // round again
+    QCOMPARE(QApplication::focusWidget(), ctl<QToolButton>(f, "preview")); // round again
 }
 
 void TestDesktop::accessibleNames_data()
@@ -308,7 +308,7 @@ void TestDesktop::everyControlNamed()
 {
     MainWindowFixture fx;
     TForm1& f = fx.f();
-    const QList<QWidget*> spacers = {f.SpeedButton1, f.SpeedButton2, f.SpeedButton3, f.SpeedButton4};
+    const QList<QWidget*> spacers = {ctl<QToolButton>(f, "SpeedButton1"), ctl<QToolButton>(f, "SpeedButton2"), ctl<QToolButton>(f, "SpeedButton3"), ctl<QToolButton>(f, "SpeedButton4")};
     QStringList nameless;
     for (QWidget* w : f.findChildren<QWidget*>()) {
         if (spacers.contains(w) || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
@@ -377,7 +377,7 @@ void TestDesktop::dragAccepts()
         mime.setUrls(list);
     QCOMPARE(dragAndDrop(f, mime), accepted);
 
-    for (QWidget* w : {static_cast<QWidget*>(f.Memo1), static_cast<QWidget*>(f.SpinEdit1->lineEdit())}) {
+    for (QWidget* w : {static_cast<QWidget*>(ctl<QPlainTextEdit>(f, "Memo1")), static_cast<QWidget*>(ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit())}) {
         while (!w->acceptDrops())
             w = w->parentWidget();
         QCOMPARE(w, &f);
@@ -403,7 +403,7 @@ void TestDesktop::dropOpensPool()
     QCoreApplication::processEvents();
     QCOMPARE(fx.s().QuestionCount, 3);
     QVERIFY(!fx.s().Started);
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 0 of 3"));
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 0 of 3"));
     QCOMPARE(fx.script.shown, QStringList{QStringLiteral("information: Copyright: not available.")});
 }
 

@@ -49,28 +49,28 @@ void TestMainWindow::startState()
     QCOMPARE(f.windowTitle(), QStringLiteral("BRIMLOW Version 1.03 beta"));
     QCOMPARE(f.size(), QSize(732, 594));
     f.show();
-    QVERIFY(f.Memo1->isVisible());
-    QVERIFY(f.Memo1->isReadOnly());
-    QVERIFY(f.Memo1->toPlainText().isEmpty());
-    QVERIFY(f.SpinEdit1->isVisible());
-    QCOMPARE(f.SpinEdit1->text(), QStringLiteral("0"));
-    QCOMPARE(f.SpinEdit1->MinValue(), 0);
-    QCOMPARE(f.SpinEdit1->MaxValue(), 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.bild, f.loesung, f.remark, f.antworten, f.antworten1,
-                                                      f.zwischen, f.chance})
+    QVERIFY(ctl<QPlainTextEdit>(f, "Memo1")->isVisible());
+    QVERIFY(ctl<QPlainTextEdit>(f, "Memo1")->isReadOnly());
+    QVERIFY(ctl<QPlainTextEdit>(f, "Memo1")->toPlainText().isEmpty());
+    QVERIFY(ctl<TSpinEdit>(f, "SpinEdit1")->isVisible());
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->text(), QStringLiteral("0"));
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MinValue(), 0);
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MaxValue(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{ctl<QToolButton>(f, "bild"), ctl<QToolButton>(f, "loesung"), ctl<QToolButton>(f, "remark"), ctl<QGroupBox>(f, "antworten"), ctl<QGroupBox>(f, "antworten1"),
+                                                      ctl<QPushButton>(f, "zwischen"), ctl<QCheckBox>(f, "chance")})
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-    for (QLabel* l : {f.Label1, f.falsche_antwort, f.Label2})
+    for (QLabel* l : {ctl<QLabel>(f, "Label1"), ctl<QLabel>(f, "falsche_antwort"), ctl<QLabel>(f, "Label2")})
         QVERIFY(l->text().isEmpty());
-    QCOMPARE(f.panelText(2), QStringLiteral("Time Left"));
-    QCOMPARE(f.panelText(3), QString());
-    QVERIFY(!f.chance->isChecked());
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), QStringLiteral("Time Left"));
+    QCOMPARE(f.panelText(StatusPanel::Question), QString());
+    QVERIFY(!ctl<QCheckBox>(f, "chance")->isChecked());
     QVERIFY(!f.wrongAnswerWindow()->isVisible());
-    for (QTimer* t : {f.Timer1, f.Timer2}) {
+    for (QTimer* t : {ctl<QTimer>(f, "Timer1"), ctl<QTimer>(f, "Timer2")}) {
         QCOMPARE(t->interval(), 1000);
         QVERIFY(t->isActive());
     }
-    QCOMPARE(f.FontDialog1Font.family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(f.FontDialog1Font.pointSize(), 8);
+    QCOMPARE(f.questionFont().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(f.questionFont().pointSize(), 8);
 }
 
 void TestMainWindow::controls_data()
@@ -131,25 +131,25 @@ void TestMainWindow::toolbar()
     MainWindowFixture fx;
     TForm1& f = fx.f();
     QStringList names;
-    for (QAction* a : f.ToolBar1->actions())
-        names << f.ToolBar1->widgetForAction(a)->objectName();
+    for (QAction* a : ctl<QToolBar>(f, "ToolBar1")->actions())
+        names << ctl<QToolBar>(f, "ToolBar1")->widgetForAction(a)->objectName();
     QCOMPARE(names, QStringList({QStringLiteral("preview"), QStringLiteral("next"), QStringLiteral("font"),
                                  QStringLiteral("open"), QStringLiteral("Start"),
                                  QStringLiteral("SpeedButton1"), QStringLiteral("closen"),
                                  QStringLiteral("SpeedButton2"), QStringLiteral("auswertung"),
                                  QStringLiteral("SpeedButton3"), QStringLiteral("about"),
                                  QStringLiteral("SpeedButton4"), QStringLiteral("infopool")}));
-    QVERIFY(!f.SpeedButton1->isEnabled());
-    QVERIFY(!f.SpeedButton2->isEnabled());
-    QVERIFY(!f.SpeedButton3->isEnabled());
-    for (QToolButton* b : {f.preview, f.next, f.font, f.open, f.Start, f.closen, f.auswertung, f.about})
+    QVERIFY(!ctl<QToolButton>(f, "SpeedButton1")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(f, "SpeedButton2")->isEnabled());
+    QVERIFY(!ctl<QToolButton>(f, "SpeedButton3")->isEnabled());
+    for (QToolButton* b : {ctl<QToolButton>(f, "preview"), ctl<QToolButton>(f, "next"), ctl<QToolButton>(f, "font"), ctl<QToolButton>(f, "open"), ctl<QToolButton>(f, "Start"), ctl<QToolButton>(f, "closen"), ctl<QToolButton>(f, "auswertung"), ctl<QToolButton>(f, "about")})
         QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
-    QVERIFY(f.findChild<QTimer*>(QStringLiteral("Timer1")) == f.Timer1);
-    QVERIFY(f.findChild<QTimer*>(QStringLiteral("Timer2")) == f.Timer2);
-    QVERIFY(f.findChild<QStatusBar*>(QStringLiteral("StatusBar1")) == f.StatusBar1);
+    QVERIFY(f.findChild<QTimer*>(QStringLiteral("Timer1")) == ctl<QTimer>(f, "Timer1"));
+    QVERIFY(f.findChild<QTimer*>(QStringLiteral("Timer2")) == ctl<QTimer>(f, "Timer2"));
+    QVERIFY(f.findChild<QStatusBar*>(QStringLiteral("StatusBar1")) == ctl<QStatusBar>(f, "StatusBar1"));
     const int widths[6] = {50, 60, 60, 120, 160, 50};
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(f.panels[static_cast<std::size_t>(i)]->minimumWidth(), widths[i]);
+        QCOMPARE(ctl<QLabel>(f, QStringLiteral("panel%1").arg(i))->minimumWidth(), widths[i]);
 }
 
 void TestMainWindow::geometry_data()
@@ -196,14 +196,14 @@ void TestMainWindow::geometry()
     QVERIFY(w);
     const QPoint at = w->mapTo(&f, QPoint(0, 0));
     QRect got(at, w->size());
-    if (w->parentWidget() == f.ToolBar1) {
+    if (w->parentWidget() == ctl<QToolBar>(f, "ToolBar1")) {
         // Only x and width are fixed; the button has to fit in the toolbar's height.
         QVERIFY(at.y() >= 0 && at.y() + w->height() <= 44);
         got.moveTop(0);
     }
     QCOMPARE(got, place);
-    QCOMPARE(f.ToolBar1->geometry().topLeft(), QPoint(0, 0));
-    QCOMPARE(f.ToolBar1->height(), 44);
+    QCOMPARE(ctl<QToolBar>(f, "ToolBar1")->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(ctl<QToolBar>(f, "ToolBar1")->height(), 44);
 }
 
 void TestMainWindow::openResets()
@@ -218,8 +218,8 @@ void TestMainWindow::openResets()
     f.nextClick();
     f.nextClick();
     fx.tick(QStringLiteral("A"));
-    f.loesung->show();
-    f.falsche_antwort->setText(QStringLiteral("2 wrong answers"));
+    ctl<QToolButton>(f, "loesung")->show();
+    ctl<QLabel>(f, "falsche_antwort")->setText(QStringLiteral("2 wrong answers"));
     f.state().WrongCount = 2;
     const int steps = f.state().StepCount;
 
@@ -239,15 +239,15 @@ void TestMainWindow::openResets()
     QCOMPARE(s.WrongCount, 0);
     QCOMPARE(fx.stored(1), QStringLiteral("-"));
     for (int j = 0; j < 8; ++j)
-        QVERIFY(!f.cb[size_t(j)]->isChecked() && !f.rb[size_t(j)]->isChecked());
+        QVERIFY(!cbAt(f, size_t(j))->isChecked() && !rbAt(f, size_t(j))->isChecked());
     QVERIFY(!f.RandomOrder());
-    QVERIFY(f.Memo1->toPlainText().isEmpty());
+    QVERIFY(ctl<QPlainTextEdit>(f, "Memo1")->toPlainText().isEmpty());
     for (QWidget* w :
-         std::initializer_list<QWidget*>{f.loesung, f.remark, f.antworten, f.antworten1, f.zwischen, f.bild})
+         std::initializer_list<QWidget*>{ctl<QToolButton>(f, "loesung"), ctl<QToolButton>(f, "remark"), ctl<QGroupBox>(f, "antworten"), ctl<QGroupBox>(f, "antworten1"), ctl<QPushButton>(f, "zwischen"), ctl<QToolButton>(f, "bild")})
         QVERIFY2(!w->isVisibleTo(&f), qPrintable(w->objectName()));
-    QVERIFY(f.Label2->text().isEmpty());
-    QVERIFY(f.falsche_antwort->text().isEmpty());
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 0 of 3"));
+    QVERIFY(ctl<QLabel>(f, "Label2")->text().isEmpty());
+    QVERIFY(ctl<QLabel>(f, "falsche_antwort")->text().isEmpty());
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 0 of 3"));
     QVERIFY(fx.script.shown.isEmpty()); // no header, no information box
 }
 
@@ -257,13 +257,13 @@ void TestMainWindow::openCancelled()
     TForm1& f = fx.f();
     fx.load({QStringLiteral("A")});
     fx.start([](Toption& o) { o.testingmode->setChecked(true); });
-    f.falsche_antwort->setText(QStringLiteral("1 wrong answers"));
+    ctl<QLabel>(f, "falsche_antwort")->setText(QStringLiteral("1 wrong answers"));
     f.openClick(); // the dialog answers "" (cancel)
     QCOMPARE(f.state().QuestionCount, 0);
     QVERIFY(!f.state().TestingMode);
     QVERIFY(!f.state().Started);
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 0 of 0"));
-    QCOMPARE(f.falsche_antwort->text(), QStringLiteral("1 wrong answers"));
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 0 of 0"));
+    QCOMPARE(ctl<QLabel>(f, "falsche_antwort")->text(), QStringLiteral("1 wrong answers"));
     QVERIFY(fx.script.shown.isEmpty());
 }
 
@@ -287,9 +287,9 @@ void TestMainWindow::openFails()
     MainWindowFixture fx;
     TForm1& f = fx.f();
     fx.load({QStringLiteral("A"), QStringLiteral("B")});
-    const QString folder = f.lastPoolFolder;
+    const QString folder = f.lastPoolFolder();
     fx.start([](Toption& o) { o.testingmode->setChecked(true); });
-    f.falsche_antwort->setText(QStringLiteral("1 wrong answers"));
+    ctl<QLabel>(f, "falsche_antwort")->setText(QStringLiteral("1 wrong answers"));
     const QString path = exists ? fx.writePool(file, MainWindowFixture::poolLines({QStringLiteral("A")}))
                                 : fx.dir.filePath(file);
     fx.script.openAnswers << path;
@@ -298,9 +298,9 @@ void TestMainWindow::openFails()
     QCOMPARE(f.state().QuestionCount, 0);
     QVERIFY(!f.state().Started);
     QVERIFY(f.state().TestingMode);
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 0 of 2"));
-    QCOMPARE(f.falsche_antwort->text(), QStringLiteral("1 wrong answers"));
-    QCOMPARE(f.lastPoolFolder, folder);
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 0 of 2"));
+    QCOMPARE(ctl<QLabel>(f, "falsche_antwort")->text(), QStringLiteral("1 wrong answers"));
+    QCOMPARE(f.lastPoolFolder(), folder);
 }
 
 void TestMainWindow::openShowsPoolInformation_data()
@@ -333,7 +333,7 @@ void TestMainWindow::openShowsPoolInformation()
             f.openPool(path);
         }
         QCOMPARE(f.state().QuestionCount, 1);
-        QCOMPARE(f.panelText(3), QStringLiteral("Question 0 of 1"));
+        QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 0 of 1"));
         if (!shown) {
             QVERIFY(fx.script.shown.isEmpty());
             continue;
@@ -364,7 +364,7 @@ void TestMainWindow::openDialogFolder()
 void TestMainWindow::infopoolButton()
 {
     MainWindowFixture fx;
-    fx.f().infopool->click();
+    ctl<QToolButton>(fx.f(), "infopool")->click();
     QCOMPARE(fx.script.shown, QStringList(QStringLiteral("information: ") +
                                           QString::fromStdString(brimlow::PoolInfoText(fx.s()))));
     QCOMPARE(fx.script.captions, QStringList(QStringLiteral("Information")));
@@ -381,22 +381,22 @@ void TestMainWindow::fontDialog()
         offered = initial;
         return chosen;
     };
-    f.font->click();
+    ctl<QToolButton>(f, "font")->click();
     QCOMPARE(offered.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(offered.pointSize(), 8);
-    QCOMPARE(f.Memo1->font().family(), chosen.family());
-    QCOMPARE(f.Memo1->font().pointSize(), 14);
+    QCOMPARE(ctl<QPlainTextEdit>(f, "Memo1")->font().family(), chosen.family());
+    QCOMPARE(ctl<QPlainTextEdit>(f, "Memo1")->font().pointSize(), 14);
 
     // Cancelled: the dialog starts from the last font and the question box takes it again.
-    f.Memo1->setFont(QFont());
+    ctl<QPlainTextEdit>(f, "Memo1")->setFont(QFont());
     fx.script.fontAnswer = [&](const QFont& initial) {
         offered = initial;
         return initial;
     };
     f.fontClick();
     QCOMPARE(offered, chosen);
-    QCOMPARE(f.Memo1->font().family(), chosen.family());
-    QCOMPARE(f.Memo1->font().pointSize(), 14);
+    QCOMPARE(ctl<QPlainTextEdit>(f, "Memo1")->font().family(), chosen.family());
+    QCOMPARE(ctl<QPlainTextEdit>(f, "Memo1")->font().pointSize(), 14);
 }
 
 void TestMainWindow::closeAsks_data()
@@ -412,7 +412,7 @@ void TestMainWindow::closeAsks()
     MainWindowFixture fx;
     fx.f().show();
     fx.script.yesAnswer = yes;
-    fx.f().closen->click();
+    ctl<QToolButton>(fx.f(), "closen")->click();
     QCOMPARE(fx.script.shown,
              QStringList(QStringLiteral("question: Are you sure, you want exit this program?")));
     QCOMPARE(fx.f().isVisible(), !yes);
@@ -436,7 +436,7 @@ void TestMainWindow::randomSwitch()
     };
     f.setRandomOrder(true);
     QVERIFY(f.RandomOrder());
-    QVERIFY(f.chance->isChecked());
+    QVERIFY(ctl<QCheckBox>(f, "chance")->isChecked());
     QVERIFY(isPermutation());
     f.state().Order.fill(0);
     f.setRandomOrder(true);
@@ -478,14 +478,14 @@ void TestMainWindow::answerGroups()
     f.nextClick();
     f.nextClick();
     QCOMPARE(f.state().CurQuestion, 3);
-    QCOMPARE(f.antworten->isVisibleTo(&f), group == QLatin1String("radio"));
-    QCOMPARE(f.antworten1->isVisibleTo(&f), group == QLatin1String("check"));
+    QCOMPARE(ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f), group == QLatin1String("radio"));
+    QCOMPARE(ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f), group == QLatin1String("check"));
     QCOMPARE(int(f.state().RightMarks), right.size());
     if (group.isEmpty())
         return;
     for (int j = 0; j < 8; ++j) {
-        QAbstractButton* b = group == QLatin1String("radio") ? static_cast<QAbstractButton*>(f.rb[size_t(j)])
-                                                             : f.cb[size_t(j)];
+        QAbstractButton* b = group == QLatin1String("radio") ? static_cast<QAbstractButton*>(rbAt(f, size_t(j)))
+                                                             : cbAt(f, size_t(j));
         QCOMPARE(b->isVisibleTo(&f), j < visible);
         QVERIFY(!b->isChecked());
     }
@@ -499,23 +499,23 @@ void TestMainWindow::radioHandlerRules()
     fx.load({QStringLiteral("B"), QStringLiteral("A")});
     fx.start();
     f.nextClick();
-    f.rb[0]->click();
+    rbAt(f, 0)->click();
     QCOMPARE(fx.stored(1), QStringLiteral("A"));
-    f.rb[2]->setChecked(true);
+    rbAt(f, 2)->setChecked(true);
     QCOMPARE(fx.stored(1), QStringLiteral("C")); // replaced, one choice only
     QCOMPARE(fx.ticks(), QStringLiteral("C"));
 
-    f.radioGroup->setExclusive(false);
-    f.rb[2]->setChecked(false);
-    f.radioGroup->setExclusive(true);
+    ctl<QButtonGroup>(f, "radioGroup")->setExclusive(false);
+    rbAt(f, 2)->setChecked(false);
+    ctl<QButtonGroup>(f, "radioGroup")->setExclusive(true);
     QCOMPARE(fx.stored(1), QStringLiteral("C"));
 
     // Restoring ticks the button from code, which stores again like a click.
     f.state().Answers[1].Chosen.fill(0);
     f.state().Answers[1].Chosen[2] = 1;
-    f.ShowAnswerControls();
+    f.testRun().ShowAnswerControls();
     QCOMPARE(fx.ticks(), QString());
-    f.RestoreAnswers();
+    f.testRun().RestoreAnswers();
     QCOMPARE(fx.ticks(), QStringLiteral("B"));
     QCOMPARE(fx.stored(1), QStringLiteral("B"));
 }
@@ -528,18 +528,18 @@ void TestMainWindow::checkBoxesStoreOnlyWhenAsked()
     fx.start();
     f.nextClick();
     fx.tick(QStringLiteral("BC"));
-    f.cb[3]->setChecked(true);
+    cbAt(f, 3)->setChecked(true);
     QCOMPARE(fx.stored(1), QStringLiteral("-"));
-    f.StoreCheckAnswers();
+    f.testRun().StoreCheckAnswers();
     QCOMPARE(fx.stored(1), QStringLiteral("BCD"));
 
     // A question that marks nothing right shows no group; leaving it stores an empty answer.
     f.nextClick();
     QCOMPARE(f.state().CurQuestion, 2);
-    QVERIFY(!f.antworten->isVisibleTo(&f) && !f.antworten1->isVisibleTo(&f));
+    QVERIFY(!ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f) && !ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
     f.nextClick();
     QCOMPARE(fx.stored(2), QString());
-    f.StoreCheckAnswers(); // single choice: the check boxes are not its answer
+    f.testRun().StoreCheckAnswers(); // single choice: the check boxes are not its answer
     QCOMPARE(fx.stored(3), QStringLiteral("-"));
 }
 

@@ -49,24 +49,24 @@ void TestMoving::sequentialWalk()
     TForm1& f = fx.f();
     fx.load(three());
     fx.start();
-    f.next->click();
+    ctl<QToolButton>(f, "next")->click();
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 1 of 3"));
-    QCOMPARE(f.SpinEdit1->MinValue(), 1);
-    QCOMPARE(f.SpinEdit1->MaxValue(), 3);
-    f.next->click();
-    f.preview->click();
-    f.next->click();
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 1 of 3"));
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MinValue(), 1);
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MaxValue(), 3);
+    ctl<QToolButton>(f, "next")->click();
+    ctl<QToolButton>(f, "preview")->click();
+    ctl<QToolButton>(f, "next")->click();
     const brimlow::PoolState& s = f.state();
     QCOMPARE(s.CurQuestion, 2);
     QCOMPARE(s.Progress, 3);
     QCOMPARE(s.StepCount, 2);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 2"));
-    QCOMPARE(f.SpinEdit1->text(), QStringLiteral("2"));
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 2 of 3"));
-    QVERIFY(f.antworten1->isVisibleTo(&f));
-    QVERIFY(f.loesung->isVisibleTo(&f));
-    QVERIFY(f.Label2->text().isEmpty()); // only random order counts there
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->text(), QStringLiteral("2"));
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 2 of 3"));
+    QVERIFY(ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
+    QVERIFY(ctl<QToolButton>(f, "loesung")->isVisibleTo(&f));
+    QVERIFY(ctl<QLabel>(f, "Label2")->text().isEmpty()); // only random order counts there
     QVERIFY(fx.script.shown.isEmpty());
 }
 
@@ -83,7 +83,7 @@ void TestMoving::randomWalk()
         f.nextClick();
         QCOMPARE(s.CurQuestion, order[i - 1]);
         QCOMPARE(fx.shownQuestion(), QStringLiteral("Question %1").arg(order[i - 1]));
-        QCOMPARE(f.Label2->text(), QStringLiteral("You have answer %1 question").arg(i));
+        QCOMPARE(ctl<QLabel>(f, "Label2")->text(), QStringLiteral("You have answer %1 question").arg(i));
     }
     f.nextClick();
     QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
@@ -96,7 +96,7 @@ void TestMoving::randomWalk()
     QCOMPARE(s.CurQuestion, order[2]);
     QCOMPARE(s.OrderPos, 3);
     QCOMPARE(s.Progress, 3);
-    QCOMPARE(f.Label2->text(), QStringLiteral("You have answer 3 question"));
+    QCOMPARE(ctl<QLabel>(f, "Label2")->text(), QStringLiteral("You have answer 3 question"));
     QCOMPARE(s.StepCount, 3);
 }
 
@@ -128,11 +128,11 @@ void TestMoving::nextWithoutTest()
     f.setRandomOrder(random);
     f.nextClick();
     QCOMPARE(fx.script.shown, QStringList(box));
-    QCOMPARE(f.loesung->isVisibleTo(&f), solution);
+    QCOMPARE(ctl<QToolButton>(f, "loesung")->isVisibleTo(&f), solution);
     QCOMPARE(f.state().CurQuestion, 0);
     QCOMPARE(f.state().StepCount, 0);
     // The range is set also when the move stops at "Please start test first".
-    QCOMPARE(f.SpinEdit1->MaxValue(), pool ? 3 : 0);
+    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MaxValue(), pool ? 3 : 0);
 }
 
 void TestMoving::previousAtTheStart_data()
@@ -171,17 +171,17 @@ void TestMoving::lastQuestionNext()
     fx.start();
     for (int i = 0; i < 3; ++i)
         f.nextClick();
-    QPalette p = f.remark->palette();
+    QPalette p = ctl<QToolButton>(f, "remark")->palette();
     p.setColor(QPalette::ButtonText, Qt::red);
-    f.remark->setPalette(p);
-    f.remark->show();
+    ctl<QToolButton>(f, "remark")->setPalette(p);
+    ctl<QToolButton>(f, "remark")->show();
     f.nextClick();
     QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
     QCOMPARE(f.state().CurQuestion, 3);
     QCOMPARE(f.state().StepCount, 3);
     QCOMPARE(f.state().Progress, 3);
-    QVERIFY(f.remark->isVisibleTo(&f));
-    QCOMPARE(f.remark->palette().color(QPalette::ButtonText), f.palette().color(QPalette::WindowText));
+    QVERIFY(ctl<QToolButton>(f, "remark")->isVisibleTo(&f));
+    QCOMPARE(ctl<QToolButton>(f, "remark")->palette().color(QPalette::ButtonText), f.palette().color(QPalette::WindowText));
 }
 
 void TestMoving::previousLeavesLabelAndSolution()
@@ -192,13 +192,13 @@ void TestMoving::previousLeavesLabelAndSolution()
     fx.startRandom();
     f.nextClick();
     f.nextClick();
-    f.loesung->hide();
-    f.Label2->setText(QStringLiteral("kept"));
+    ctl<QToolButton>(f, "loesung")->hide();
+    ctl<QLabel>(f, "Label2")->setText(QStringLiteral("kept"));
     f.previewClick();
     QCOMPARE(f.state().OrderPos, 1);
     QCOMPARE(f.state().Progress, 2);
-    QCOMPARE(f.Label2->text(), QStringLiteral("kept"));
-    QVERIFY(!f.loesung->isVisibleTo(&f));
+    QCOMPARE(ctl<QLabel>(f, "Label2")->text(), QStringLiteral("kept"));
+    QVERIFY(!ctl<QToolButton>(f, "loesung")->isVisibleTo(&f));
 }
 
 void TestMoving::ticksKeptAcrossMoves()
@@ -231,11 +231,11 @@ void TestMoving::spinJumpKeepsTicks()
     f.nextClick();
     f.nextClick();
     fx.tick(QStringLiteral("C"));
-    f.SpinEdit1->setText(QStringLiteral("3"));
+    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("3"));
     QCOMPARE(fx.stored(2), QStringLiteral("C"));
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 3"));
     fx.tick(QStringLiteral("D"));
-    f.SpinEdit1->stepBy(-1); // the arrow
+    ctl<TSpinEdit>(f, "SpinEdit1")->stepBy(-1); // the arrow
     QCOMPARE(fx.stored(3), QStringLiteral("D"));
     QCOMPARE(fx.ticks(), QStringLiteral("C"));
     QCOMPARE(f.state().StepCount, 2); // jumps are no steps
@@ -268,11 +268,11 @@ void TestMoving::spinBeforeStart()
     MainWindowFixture fx;
     TForm1& f = fx.f();
     fx.load(three());
-    f.SpinEdit1->lineEdit()->selectAll();
-    QTest::keyClicks(f.SpinEdit1->lineEdit(), QStringLiteral("2"));
+    ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit()->selectAll();
+    QTest::keyClicks(ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit(), QStringLiteral("2"));
     QCOMPARE(fx.script.shown, QStringList(startFirst));
     QCOMPARE(f.state().CurQuestion, 2);
-    QVERIFY(f.Memo1->toPlainText().isEmpty());
+    QVERIFY(ctl<QPlainTextEdit>(f, "Memo1")->toPlainText().isEmpty());
     fx.clearShown();
     fx.start();
     f.nextClick();
@@ -292,7 +292,7 @@ void TestMoving::oldTicksStayWithTheOldPool()
     f.nextClick();
     fx.tick(QStringLiteral("A"));
     fx.load({QStringLiteral("AC"), QStringLiteral("AC"), QStringLiteral("AC")});
-    f.SpinEdit1->setText(QStringLiteral("2"));
+    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("2"));
     fx.start();
     f.nextClick();
     QCOMPARE(f.state().CurQuestion, 3);
@@ -306,15 +306,15 @@ void TestMoving::spinAfterStart()
     fx.load(three());
     fx.start();
     f.nextClick();
-    f.SpinEdit1->setText(QStringLiteral("3"));
+    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("3"));
     QCOMPARE(f.state().CurQuestion, 3);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 3"));
-    QCOMPARE(f.panelText(3), QStringLiteral("Question 3 of 3"));
+    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 3 of 3"));
     // An empty field reads as its lowest value, 1.
-    f.SpinEdit1->setText(QString());
+    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QString());
     QCOMPARE(f.state().CurQuestion, 1);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
-    QVERIFY(f.antworten->isVisibleTo(&f));
+    QVERIFY(ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f));
     QCOMPARE(f.state().Progress, 1);
     QCOMPARE(f.state().StepCount, 1);
     QVERIFY(fx.script.shown.isEmpty());
@@ -350,12 +350,12 @@ void TestMoving::outsideThePool()
     for (int k = 1; k <= questions; ++k)
         answersBefore << fx.stored(k);
     if (how.startsWith(QLatin1String("type ")))
-        f.SpinEdit1->setText(how.mid(5));
+        ctl<TSpinEdit>(f, "SpinEdit1")->setText(how.mid(5));
     else
-        f.SpinEdit1->stepBy(how == QLatin1String("up") ? 1 : -1);
+        ctl<TSpinEdit>(f, "SpinEdit1")->stepBy(how == QLatin1String("up") ? 1 : -1);
     const brimlow::PoolState& s = f.state();
     QCOMPARE(s.CurQuestion, 0);
-    QVERIFY(!f.antworten->isVisibleTo(&f) && !f.antworten1->isVisibleTo(&f));
+    QVERIFY(!ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f) && !ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
     for (int k = 1; k <= questions; ++k)
         QCOMPARE(fx.stored(k), answersBefore[k - 1]);
     QVERIFY(fx.script.shown.isEmpty());
@@ -378,7 +378,7 @@ void TestMoving::nextStopsAtTheRealEnd()
     fx.start();
     f.nextClick();
     f.nextClick();
-    f.SpinEdit1->setText(QStringLiteral("1"));
+    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("1"));
     f.nextClick();
     QCOMPARE(f.state().CurQuestion, 2);
     f.nextClick();
@@ -447,11 +447,11 @@ void TestMoving::pictureButton()
     f.openPool(fx.writePool(QStringLiteral("p.bml"), lines));
     fx.start();
     f.nextClick();
-    QVERIFY(!f.bild->isVisibleTo(&f));
+    QVERIFY(!ctl<QToolButton>(f, "bild")->isVisibleTo(&f));
     f.nextClick();
-    QVERIFY(f.bild->isVisibleTo(&f));
+    QVERIFY(ctl<QToolButton>(f, "bild")->isVisibleTo(&f));
     f.previewClick();
-    QVERIFY(!f.bild->isVisibleTo(&f));
+    QVERIFY(!ctl<QToolButton>(f, "bild")->isVisibleTo(&f));
 }
 
 QTEST_MAIN(TestMoving)

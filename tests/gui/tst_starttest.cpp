@@ -27,13 +27,13 @@ void TestStart::noPool()
     MainWindowFixture fx;
     TForm1& f = fx.f();
     f.state().NoLimit = true;
-    f.Start->click();
+    ctl<QToolButton>(f, "Start")->click();
     QCOMPARE(fx.script.shown, QStringList(QStringLiteral("error: Please Open database first")));
     QCOMPARE(fx.script.execCount, 0);
     QVERIFY(!f.state().NoLimit);
     QVERIFY(!f.state().Started);
-    QCOMPARE(f.panelText(2), QStringLiteral("Time Left"));
-    QCOMPARE(f.panelText(4), QString());
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), QStringLiteral("Time Left"));
+    QCOMPARE(f.panelText(StatusPanel::StartTime), QString());
 }
 
 void TestStart::optionDialogLayout_data()
@@ -139,14 +139,14 @@ void TestStart::minutes()
             o.SpinEdit1->setText(typed);
     });
     const brimlow::PoolState& s = f.state();
-    QCOMPARE(f.panelText(2), panel);
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), panel);
     QCOMPARE(s.NoLimit, noLimit);
     QCOMPARE(s.MinutesLeft, minutesLeft);
     QCOMPARE(int(s.SecondsLeft), noLimit ? 12 : 59);
     QVERIFY(s.Started);
     QVERIFY(!s.TimeOver);
-    QVERIFY(f.panelText(4).startsWith(QStringLiteral("Test started at: ")));
-    QVERIFY(f.panelText(4).size() > 17);
+    QVERIFY(f.panelText(StatusPanel::StartTime).startsWith(QStringLiteral("Test started at: ")));
+    QVERIFY(f.panelText(StatusPanel::StartTime).size() > 17);
     QVERIFY(fx.script.shown.isEmpty());
 }
 
@@ -174,7 +174,7 @@ void TestStart::testingModePersists()
     fx.start();
     QVERIFY(fx.s().TestingMode);
     f.nextClick();
-    QVERIFY(!f.loesung->isVisibleTo(&f));
+    QVERIFY(!ctl<QToolButton>(f, "loesung")->isVisibleTo(&f));
     f.openClick(); // cancelled
     QVERIFY(!fx.s().TestingMode);
 }
@@ -208,7 +208,7 @@ void TestStart::interimButton()
     };
     f.StartClick();
     QCOMPARE(fx.s().ShowInterim, shown);
-    QCOMPARE(f.zwischen->isVisibleTo(&f), shown);
+    QCOMPARE(ctl<QPushButton>(f, "zwischen")->isVisibleTo(&f), shown);
 }
 
 void TestStart::randomBox_data()
@@ -270,18 +270,18 @@ void TestStart::startChangesNothingElse()
     f.state().WrongCount = 4;
     const brimlow::PoolState& s = f.state();
     const int cur = s.CurQuestion, progress = s.Progress, pos = s.OrderPos, steps = s.StepCount;
-    const QString memo = f.Memo1->toPlainText();
+    const QString memo = ctl<QPlainTextEdit>(f, "Memo1")->toPlainText();
     fx.start([](Toption& o) { o.SpinEdit1->setText(QStringLiteral("3")); });
     QCOMPARE(s.CurQuestion, cur);
     QCOMPARE(s.Progress, progress);
     QCOMPARE(s.OrderPos, pos);
     QCOMPARE(s.StepCount, steps);
     QCOMPARE(s.WrongCount, 4);
-    QCOMPARE(f.Memo1->toPlainText(), memo);
+    QCOMPARE(ctl<QPlainTextEdit>(f, "Memo1")->toPlainText(), memo);
     QCOMPARE(fx.stored(1), QStringLiteral("A"));
     QCOMPARE(fx.ticks(), QStringLiteral("B")); // unstored ticks stay on show
     QCOMPARE(fx.stored(2), QStringLiteral("-"));
-    QCOMPARE(f.panelText(2), QStringLiteral("3:00"));
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), QStringLiteral("3:00"));
 }
 
 QTEST_MAIN(TestStart)

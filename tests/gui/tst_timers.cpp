@@ -12,7 +12,11 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "support/controls.h"
+#include "testrun/testrun.h"
 #include "widgets/spinedit.h"
+#include <QStatusBar>
+#include <QPushButton>
 #include "support/fakedialogs.h"
 #include "testrun/wronganswers.h"
 
@@ -40,7 +44,7 @@ void startLimit(TForm1& f, int m)
     s.NoLimit = false;
     s.MinutesLeft = m - 1;
     s.SecondsLeft = 59;
-    f.setPanel(2, QString::number(m) + QStringLiteral(":00"));
+    f.setPanel(StatusPanel::TimeLeft, QString::number(m) + QStringLiteral(":00"));
 }
 
 void tick(TForm1& f, int times)
@@ -80,8 +84,8 @@ void TestTimers::init()
     script = {};
     form = std::make_unique<TForm1>(std::make_unique<FakeDialogs>(&script));
     // Ticks come from the tests alone.
-    form->Timer1->stop();
-    form->Timer2->stop();
+    ctl<QTimer>(*form, "Timer1")->stop();
+    ctl<QTimer>(*form, "Timer2")->stop();
     form->show();
     setHalfRightPool(*form);
 }
@@ -137,8 +141,8 @@ void TestTimers::countdown()
     startLimit(*form, minutes);
     tick(*form, ticks);
 
-    QCOMPARE(form->panelText(2), panel2);
-    QCOMPARE(form->Label1->text(), label1);
+    QCOMPARE(form->panelText(StatusPanel::TimeLeft), panel2);
+    QCOMPARE(ctl<QLabel>(*form, "Label1")->text(), label1);
     QCOMPARE(form->state().TimeOver, timedOut);
     QCOMPARE(script.shown.count(TimeOverBox), timedOut ? 1 : 0);
 }
@@ -148,23 +152,23 @@ void TestTimers::timeOutRunsTheEvaluationOnce()
     startLimit(*form, 1);
     tick(*form, 59);
     QString labelDuringBox;
-    script.duringBox = [&] { labelDuringBox = form->Label1->text(); };
+    script.duringBox = [&] { labelDuringBox = ctl<QLabel>(*form, "Label1")->text(); };
 
     form->Timer2Timer();
 
     QCOMPARE(labelDuringBox, QStringLiteral("The test is over Time out."));
     QCOMPARE(script.captions, QStringList{QString()}); // the application's name
     QCOMPARE(script.shown, (QStringList{TimeOverBox, QStringLiteral("message: Your result are 50.00%")}));
-    QCOMPARE(form->panelText(5), QStringLiteral("1 from 2 are right --> 50.00%"));
+    QCOMPARE(form->panelText(StatusPanel::Result), QStringLiteral("1 from 2 are right --> 50.00%"));
     QVERIFY(form->wrongAnswerWindow()->isVisible());
-    QVERIFY(form->Label1->text().isEmpty());
+    QVERIFY(ctl<QLabel>(*form, "Label1")->text().isEmpty());
 
     // Later ticks change nothing; the test itself goes on.
     const QStringList shown = script.shown;
     tick(*form, 200);
     QCOMPARE(script.shown, shown);
-    QCOMPARE(form->panelText(2), QStringLiteral("0: 0 Min"));
-    QVERIFY(form->Label1->text().isEmpty());
+    QCOMPARE(form->panelText(StatusPanel::TimeLeft), QStringLiteral("0: 0 Min"));
+    QVERIFY(ctl<QLabel>(*form, "Label1")->text().isEmpty());
     QCOMPARE(form->state().MinutesLeft, 0);
     QCOMPARE(form->state().SecondsLeft, 0);
     QVERIFY(form->state().TimeOver);
@@ -182,11 +186,11 @@ void TestTimers::newStartCountsAgain()
         return QDialog::Accepted;
     };
     form->StartClick();
-    QCOMPARE(form->panelText(2), QStringLiteral("2:00"));
+    QCOMPARE(form->panelText(StatusPanel::TimeLeft), QStringLiteral("2:00"));
     QVERIFY(!form->state().TimeOver);
 
     tick(*form, 1);
-    QCOMPARE(form->panelText(2), QStringLiteral("1:58 Min"));
+    QCOMPARE(form->panelText(StatusPanel::TimeLeft), QStringLiteral("1:58 Min"));
     tick(*form, 119);
     QCOMPARE(script.shown.count(TimeOverBox), 2);
 }
@@ -212,12 +216,12 @@ void TestTimers::idleCountdown()
     s.TimeOver = timeOver;
     s.MinutesLeft = 0;
     s.SecondsLeft = 10; // any countdown tick would write the warning
-    form->setPanel(2, QStringLiteral("No limit"));
+    form->setPanel(StatusPanel::TimeLeft, QStringLiteral("No limit"));
 
     tick(*form, 200);
 
-    QCOMPARE(form->panelText(2), QStringLiteral("No limit"));
-    QVERIFY(form->Label1->text().isEmpty());
+    QCOMPARE(form->panelText(StatusPanel::TimeLeft), QStringLiteral("No limit"));
+    QVERIFY(ctl<QLabel>(*form, "Label1")->text().isEmpty());
     QVERIFY(script.shown.isEmpty());
     QCOMPARE(s.SecondsLeft, 10);
 }
@@ -270,21 +274,21 @@ void TestTimers::clock()
     const QStringList times{LongTimeText(before.time()), LongTimeText(after.time())};
     const QStringList dates{loc.toString(before.date(), QLocale::ShortFormat),
                             loc.toString(after.date(), QLocale::ShortFormat)};
-    QVERIFY2(times.contains(form->panelText(0)), qPrintable(form->panelText(0)));
-    QVERIFY2(dates.contains(form->panelText(1)), qPrintable(form->panelText(1)));
+    QVERIFY2(times.contains(form->panelText(StatusPanel::Clock)), qPrintable(form->panelText(StatusPanel::Clock)));
+    QVERIFY2(dates.contains(form->panelText(StatusPanel::Date)), qPrintable(form->panelText(StatusPanel::Date)));
 }
 
 // The real timers reach the handlers (a zero interval lets the event loop fire them at once).
 void TestTimers::timersDriveTheHandlers()
 {
     startLimit(*form, 1);
-    form->Timer1->start(0);
-    form->Timer2->start(0);
+    ctl<QTimer>(*form, "Timer1")->start(0);
+    ctl<QTimer>(*form, "Timer2")->start(0);
     for (int i = 0;
-         i < 1000 && (form->panelText(0).isEmpty() || form->panelText(2) == QStringLiteral("1:00")); ++i)
+         i < 1000 && (form->panelText(StatusPanel::Clock).isEmpty() || form->panelText(StatusPanel::TimeLeft) == QStringLiteral("1:00")); ++i)
         QCoreApplication::processEvents();
-    QVERIFY(!form->panelText(0).isEmpty());
-    QVERIFY(form->panelText(2).endsWith(QStringLiteral(" Min")));
+    QVERIFY(!form->panelText(StatusPanel::Clock).isEmpty());
+    QVERIFY(form->panelText(StatusPanel::TimeLeft).endsWith(QStringLiteral(" Min")));
 }
 
 QTEST_MAIN(TestTimers)

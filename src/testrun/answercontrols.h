@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QObject>
+#include <array>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QRadioButton;
+class QWidget;
+
+// The two answer groups: radio buttons for a question with one right answer, check boxes for one
+// with several. Answers are numbered 1 to 8 here as in the pool; the conversion to the arrays
+// lives in radio() and check() only.
+class AnswerControls : public QObject {
+    Q_OBJECT
+public:
+    // Creates both groups, hidden, as children of `parent`; the window places them.
+    explicit AnswerControls(QWidget* parent);
+
+    QGroupBox* radioGroupBox() const { return antworten; }
+    QGroupBox* checkGroupBox() const { return antworten1; }
+    QButtonGroup* radioGroup() const { return group; }
+
+    QRadioButton* radio(int answer) const;  // answer 1 to 8
+    QCheckBox* check(int answer) const;     // answer 1 to 8
+    // The control of `answer` in the group on show, or nullptr when neither group is on show.
+    QAbstractButton* shownControl(int answer) const;
+
+    // Unticks every control of both groups (an exclusive radio group needs its exclusivity off).
+    void clearTicks();
+    // Shows controls 1 to n of the group and hides the rest; n < 1 leaves the group as it is.
+    void showRadios(int n);
+    void showChecks(int n);
+    void hideGroups();
+
+signals:
+    // A radio button was turned on, by the user or by code.
+    void radioTurnedOn();
+
+private:
+    QGroupBox* antworten = nullptr;
+    QGroupBox* antworten1 = nullptr;
+    QButtonGroup* group = nullptr;
+    std::array<QRadioButton*, 8> radios{};
+    std::array<QCheckBox*, 8> checks{};
+};

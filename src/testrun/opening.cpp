@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// Opening a pool and the empty start.
+#include <QFile>
+#include <QFileInfo>
+
+#include "pool/loader.h"
+#include "testrun/answercontrols.h"
+#include "testrun/testrun.h"
+#include "testrun/testview.h"
+#include "widgets/dialogs.h"
+
+TestRun::TestRun(TestView& v, QObject* parent)
+    : QObject(parent), view(v), st(std::make_unique<brimlow::PoolState>())
+{
+}
+
+TestRun::~TestRun() = default;
+
+QString PleaseStartTestFirst()
+{
+    return TestRun::tr("Please start test first");
+}
+
+void TestRun::emptyPool()
+{
+    brimlow::ResetPool(*st);
+    view.setButtonVisible(QuestionButton::Interim, false);
+    view.setButtonVisible(QuestionButton::Picture, false);
+    view.setLabel(TestLabel::Progress, {});
+}
+
+void TestRun::FormCreate()
+{
+    emptyPool();
+}
+
+void TestRun::resetForOpen()
+{
+    st->Started = false;
+    view.setButtonVisible(QuestionButton::Solution, false);
+    view.setButtonVisible(QuestionButton::Remark, false);
+    view.setQuestionText({});
+    st->CurQuestion = 0;
+    st->QuestionCount = 0;
+    view.answerControls().hideGroups();
+    // With no question on show this only clears the ticks, so none of the old pool's can be stored
+    // as an answer of the new one (a number typed before Start, then Next).
+    ShowAnswerControls();
+    st->RightMarks = 0;
+    view.setRandomOrder(false);
+    emptyPool();
+}
+
+bool TestRun::finishOpen(const QString& path)
+{
+    bool loaded = false;
+    if (!path.isEmpty()) {
+        if (!loadPool(path))
+            return false;
+        loaded = true;
+        view.setLabel(TestLabel::WrongAnswers, {});
+    }
+    view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(0).arg(st->QuestionCount));
+    st->TestingMode = false;
+    if (!st->PoolCopyright.empty() || !st->PoolName.empty() || !st->PoolTime.empty())
+        infopoolClick();
+    return loaded;
+}
+
+bool TestRun::loadPool(const QString& path)
+{
+    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, QFile::encodeName(path).toStdString());
+    const QString text = QString::fromStdString(r.message);
+    switch (r.status) {
+    case brimlow::LoadStatus::CannotOpen:
+    case brimlow::LoadStatus::ReadError:
+        view.dialogs().errorBox(view.boxParent(), text);
+        return false;
+    case brimlow::LoadStatus::Enciphered:
+        view.dialogs().message(view.boxParent(), text);
+        return false;
+    case brimlow::LoadStatus::Ok:
+        break;
+    }
+    if (r.tooManyQuestions)
+        view.dialogs().message(view.boxParent(),
+                               QString::fromUtf8(brimlow::TooManyQuestionsMessage.data(),
+                                                 static_cast<qsizetype>(brimlow::TooManyQuestionsMessage.size())));
+    return true;
+}
+
+void TestRun::infopoolClick()
+{
+    view.dialogs().informationBox(view.boxParent(), QString::fromStdString(brimlow::PoolInfoText(*st)),
+                                  tr("Information"));
+}
