@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QPushButton>
 #include "support/fakedialogs.h"
+#include "testrun/optiondialog.h"
 #include "testrun/wronganswers.h"
 
 namespace {
@@ -35,16 +36,16 @@ void setHalfRightPool(TForm1& f)
     s.Answers[1].Chosen[1] = 1;
 }
 
-// What Start leaves behind for a limit of m minutes.
-void startLimit(TForm1& f, int m)
+// Start with m minutes typed into the option dialog.
+void startLimit(FakeDialogs::Script& script, TForm1& f, int m)
 {
-    brimlow::PoolState& s = f.state();
-    s.Started = true;
-    s.TimeOver = false;
-    s.NoLimit = false;
-    s.MinutesLeft = m - 1;
-    s.SecondsLeft = 59;
-    f.setPanel(StatusPanel::TimeLeft, QString::number(m) + QStringLiteral(":00"));
+    script.onExec = [m](QDialog& d) {
+        static_cast<Toption&>(d).SpinEdit1->setText(QString::number(m));
+        d.reject();
+        return 0;
+    };
+    f.StartClick();
+    script.onExec = nullptr;
 }
 
 void tick(TForm1& f, int times)
@@ -138,7 +139,7 @@ void TestTimers::countdown()
     QFETCH(QString, label1);
     QFETCH(bool, timedOut);
 
-    startLimit(*form, minutes);
+    startLimit(script, *form, minutes);
     tick(*form, ticks);
 
     QCOMPARE(form->panelText(StatusPanel::TimeLeft), panel2);
@@ -149,7 +150,7 @@ void TestTimers::countdown()
 
 void TestTimers::timeOutRunsTheEvaluationOnce()
 {
-    startLimit(*form, 1);
+    startLimit(script, *form, 1);
     tick(*form, 59);
     QString labelDuringBox;
     script.duringBox = [&] { labelDuringBox = ctl<QLabel>(*form, "Label1")->text(); };
@@ -177,7 +178,7 @@ void TestTimers::timeOutRunsTheEvaluationOnce()
 
 void TestTimers::newStartCountsAgain()
 {
-    startLimit(*form, 1);
+    startLimit(script, *form, 1);
     tick(*form, 60);
     QVERIFY(form->state().TimeOver);
 
@@ -229,7 +230,7 @@ void TestTimers::idleCountdown()
 // Ticks arrive inside any modal box's loop, so the time-out can end a test while a box waits.
 void TestTimers::tickInsideAModalBox()
 {
-    startLimit(*form, 1);
+    startLimit(script, *form, 1);
     tick(*form, 59);
 
     bool tickedInsideBox = false;
@@ -281,7 +282,7 @@ void TestTimers::clock()
 // The real timers reach the handlers (a zero interval lets the event loop fire them at once).
 void TestTimers::timersDriveTheHandlers()
 {
-    startLimit(*form, 1);
+    startLimit(script, *form, 1);
     ctl<QTimer>(*form, "Timer1")->start(0);
     ctl<QTimer>(*form, "Timer2")->start(0);
     for (int i = 0;
