@@ -28,7 +28,7 @@ void TestRun::StartClick()
         const int m = option.minutes();
         if (m != 0) {
             s.NoLimit = false;
-            s.MinutesLeft = m - 1;
+            s.MinutesLeft = std::int64_t{m} - 1;
             s.SecondsLeft = 59;
             view.setPanel(StatusPanel::TimeLeft, QString::number(m) + QStringLiteral(":00"));
         } else {

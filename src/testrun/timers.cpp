@@ -27,6 +27,6 @@ void TestRun::Timer2Timer()
     } else {
         --s.SecondsLeft;
         view.setPanel(StatusPanel::TimeLeft,
-                      QString::asprintf("%d:%2d Min", s.MinutesLeft, static_cast<int>(s.SecondsLeft)));
+                      QString::asprintf("%lld:%2d Min", static_cast<long long>(s.MinutesLeft), static_cast<int>(s.SecondsLeft)));
     }
 }

@@ -141,7 +141,7 @@ void TestStart::minutes()
     const brimlow::PoolState& s = f.state();
     QCOMPARE(f.panelText(StatusPanel::TimeLeft), panel);
     QCOMPARE(s.NoLimit, noLimit);
-    QCOMPARE(s.MinutesLeft, minutesLeft);
+    QCOMPARE(s.MinutesLeft, std::int64_t{minutesLeft});
     QCOMPARE(int(s.SecondsLeft), noLimit ? 12 : 59);
     QVERIFY(s.Started);
     QVERIFY(!s.TimeOver);

@@ -129,6 +129,8 @@ void TestTimers::countdown_data()
     QTest::newRow("2 min, tick 120") << 2 << 120 << "0: 0 Min" << none << true;
     // A negative limit counts on below zero and never ends.
     QTest::newRow("-5 min, tick 121") << -5 << 121 << "-8:58 Min" << none << false;
+    // The lowest limit the dialog takes: the count goes below the 32-bit range after a minute.
+    QTest::newRow("lowest limit, tick 61") << -2147483647 << 61 << "-2147483649:58 Min" << none << false;
 }
 
 void TestTimers::countdown()
