@@ -307,19 +307,21 @@ void TestMainWindow::openShowsPoolInformation_data()
 {
     QTest::addColumn<QStringList>("header");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("no header") << QStringList() << false;
+    QTest::addColumn<QString>("info");
+    QTest::newRow("no header") << QStringList() << false << QString();
     QTest::newRow("pool name only") << QStringList({QStringLiteral("#Pool"), QStringLiteral("Planets")})
-                                    << true;
+                                    << true << QStringLiteral("Copyright: not available.");
     QTest::newRow("full header") << QStringList({QStringLiteral("#Copyright"), QStringLiteral("Me"),
                                                  QStringLiteral("#Pool"), QStringLiteral("Planets"),
                                                  QStringLiteral("#Time"), QStringLiteral("5 minutes")})
-                                 << true;
+                                 << true << QStringLiteral("Copyright: Me \r\nPool: Planets \r\nTime: 5 minutes");
 }
 
 void TestMainWindow::openShowsPoolInformation()
 {
     QFETCH(QStringList, header);
     QFETCH(bool, shown);
+    QFETCH(QString, info);
     // Both ways in: the Open button and a file named on the command line.
     for (bool byDialog : {true, false}) {
         MainWindowFixture fx;
@@ -338,8 +340,7 @@ void TestMainWindow::openShowsPoolInformation()
             QVERIFY(fx.script.shown.isEmpty());
             continue;
         }
-        QCOMPARE(fx.script.shown, QStringList(QStringLiteral("information: ") +
-                                              QString::fromStdString(brimlow::PoolInfoText(f.state()))));
+        QCOMPARE(fx.script.shown, QStringList(QStringLiteral("information: ") + info));
         QCOMPARE(fx.script.captions, QStringList(QStringLiteral("Information")));
     }
 }
@@ -365,8 +366,7 @@ void TestMainWindow::infopoolButton()
 {
     MainWindowFixture fx;
     ctl<QToolButton>(fx.f(), "infopool")->click();
-    QCOMPARE(fx.script.shown, QStringList(QStringLiteral("information: ") +
-                                          QString::fromStdString(brimlow::PoolInfoText(fx.s()))));
+    QCOMPARE(fx.script.shown, QStringList(QStringLiteral("information: Copyright: not available.")));
     QCOMPARE(fx.script.captions, QStringList(QStringLiteral("Information")));
 }
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTime>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -257,15 +258,20 @@ void TestTimers::tickInsideAModalBox()
 void TestTimers::clock_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("C") << "C";
-    QTest::newRow("German") << "de_DE";
-    QTest::newRow("US English") << "en_US";
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QString>("dateFormat");
+    // As a user of each locale reads them, with no time zone after the time.
+    QTest::newRow("C") << "C" << "HH:mm:ss" << "d MMM yyyy";
+    QTest::newRow("German") << "de_DE" << "HH:mm:ss" << "dd.MM.yy";
+    QTest::newRow("US English") << "en_US" << "h:mm:ss AP" << "M/d/yy";
 }
 
 // Long time and short date of the user's locale (the C locale spells them unlike German or US English).
 void TestTimers::clock()
 {
     QFETCH(QString, locale);
+    QFETCH(QString, timeFormat);
+    QFETCH(QString, dateFormat);
     const QLocale loc = locale == QLatin1String("C") ? QLocale::c() : QLocale(locale);
     QLocale::setDefault(loc);
 
@@ -274,11 +280,12 @@ void TestTimers::clock()
     const QDateTime after = QDateTime::currentDateTime();
 
     // The second may turn during the tick.
-    const QStringList times{LongTimeText(before.time()), LongTimeText(after.time())};
-    const QStringList dates{loc.toString(before.date(), QLocale::ShortFormat),
-                            loc.toString(after.date(), QLocale::ShortFormat)};
-    QVERIFY2(times.contains(form->panelText(StatusPanel::Clock)), qPrintable(form->panelText(StatusPanel::Clock)));
-    QVERIFY2(dates.contains(form->panelText(StatusPanel::Date)), qPrintable(form->panelText(StatusPanel::Date)));
+    const QString time = form->panelText(StatusPanel::Clock);
+    const QString date = form->panelText(StatusPanel::Date);
+    const QStringList times{loc.toString(before.time(), timeFormat), loc.toString(after.time(), timeFormat)};
+    const QStringList dates{loc.toString(before.date(), dateFormat), loc.toString(after.date(), dateFormat)};
+    QVERIFY2(times.contains(time), qPrintable(time));
+    QVERIFY2(dates.contains(date), qPrintable(date));
 }
 
 // The real timers reach the handlers (a zero interval lets the event loop fire them at once).
