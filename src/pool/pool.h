@@ -82,7 +82,8 @@ struct PoolState {
     bool ShowInterim = false;
     bool TimeOver = false;
     bool NoLimit = false;
-    std::int64_t MinutesLeft = 0;  // 64-bit: counting down from the lowest accepted limit stays in range
+    // Mended: 64-bit, so counting down from the lowest accepted limit stays in range.
+    std::int64_t MinutesLeft = 0;
     std::uint8_t SecondsLeft = 59;
     bool EvaluationShown = false;
     std::int32_t WrongCount = 0;

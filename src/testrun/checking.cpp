@@ -107,7 +107,7 @@ void TestRun::zwischenClick()
     if (right == 0) {
         view.dialogs().message(parent, tr("All answer are wrong. Please try again."));
     } else if (st->Progress == 0) {
-        // Right answers before the first Next: there is nothing to divide by.
+        // Mended: right answers before the first Next would divide by zero.
         view.dialogs().message(
             parent, tr("You answer right: %1 question \r\nbut no question has been reached yet.").arg(right));
     } else {
@@ -148,7 +148,7 @@ void TestRun::auswertungClick()
         st->EvaluationShown = false;
         const brimlow::Bounds& b = st->SavedBounds;
         view.setWindowBounds(b.left, b.top, b.width, b.height);
-        // A list from an earlier evaluation would otherwise stay up with the old result.
+        // Mended: a list from an earlier evaluation would otherwise stay up with the old result.
         view.hideWrongAnswers();
         return;
     }

@@ -106,7 +106,7 @@ void TestRun::SpinEdit1Change(bool byUser)
     brimlow::PoolState& s = *st;
     view.setRemarkHighlighted(false);
     hidingStep();
-    // A jump keeps the ticks of the question being left, as Next and Previous do. Inside their own
+    // Mended: a jump keeps the ticks of the question being left, as Next and Previous do. Inside their own
     // write CurQuestion already names the new question while the boxes still show the old one.
     if (!writingSpin && s.Started)
         StoreCheckAnswers();

@@ -43,8 +43,8 @@ void TestRun::resetForOpen()
     st->CurQuestion = 0;
     st->QuestionCount = 0;
     view.answerControls().hideGroups();
-    // With no question on show this only clears the ticks, so none of the old pool's can be stored
-    // as an answer of the new one (a number typed before Start, then Next).
+    // Mended: with no question on show this only clears the ticks, so none of the old pool's can be
+    // stored as an answer of the new one (a number typed before Start, then Next).
     ShowAnswerControls();
     st->RightMarks = 0;
     view.setRandomOrder(false);

@@ -56,7 +56,7 @@ void TestRun::chanceClick()
     engine.SetMin(1);
     engine.SetMax(s.QuestionCount);
     engine.FUnique = true;
-    // Never past the table's end, whatever the engine yields.
+    // Mended: never past the table's end, whatever the engine yields.
     for (int i = 1; i <= brimlow::MaxQuestions; ++i) {
         s.Order[i] = engine.Next();
         if (engine.Remaining() == 0)
