@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -167,6 +168,9 @@ void TForm1::buildControls()
     about = toolButton("about", 57, tr("About"), "about", tr("About this program"));
     SpeedButton4 = spacer("SpeedButton4", true);
     infopool = toolButton("infopool", 97, tr("About this pool"), nullptr, {});
+    // Our additions follow the designed items.
+    flag = toolButton("flag", 40, {}, "flag", tr("Flag this question for review"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    flag->setCheckable(true);
 
     // --- question box on top, the rest placed by pixel below it
     auto* central = new QWidget(this);
@@ -239,6 +243,15 @@ void TForm1::buildControls()
     chance->setObjectName(QStringLiteral("chance"));
     chance->hide();
 
+    flagMark = new QLabel(QStringLiteral("\u2691 ") + tr("Flagged for review"), body);
+    place(flagMark, "flagMark", 488, 318, 220, 16);
+    {
+        QPalette p = flagMark->palette();
+        p.setColor(QPalette::WindowText, QColor(0xa0, 0x60, 0x00));
+        flagMark->setPalette(p);
+    }
+    flagMark->hide();
+
     // --- status bar
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -253,6 +266,11 @@ void TForm1::buildControls()
         panels[static_cast<std::size_t>(i)] = p;
     }
     panel(StatusPanel::TimeLeft)->setText(tr("Time Left"));
+    poolNote = new QLabel(StatusBar1);
+    poolNote->setObjectName(QStringLiteral("poolNote"));
+    poolNote->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar1->addPermanentWidget(poolNote);
+    poolNote->hide();
     setStatusBar(StatusBar1);
 
     // --- timers
@@ -284,6 +302,13 @@ void TForm1::buildControls()
     connect(chance, &QCheckBox::toggled, this, &TForm1::chanceClick);
     connect(SpinEdit1, &TSpinEdit::changed, this, &TForm1::SpinEdit1Change);
     connect(answers, &AnswerControls::radioTurnedOn, this, &TForm1::rb_aClick);
+    connect(flag, &QToolButton::clicked, this, &TForm1::flagClick);
+    auto* nextFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), this);
+    nextFlagged->setObjectName(QStringLiteral("nextFlaggedShortcut"));
+    connect(nextFlagged, &QShortcut::activated, this, &TForm1::nextFlaggedClick);
+    auto* previousFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), this);
+    previousFlagged->setObjectName(QStringLiteral("previousFlaggedShortcut"));
+    connect(previousFlagged, &QShortcut::activated, this, &TForm1::previousFlaggedClick);
 }
 
 // --- what the test shows
@@ -369,6 +394,20 @@ void TForm1::setWindowBounds(int left, int top, int width, int height)
 {
     move(left, top);
     resize(width, height);
+}
+
+void TForm1::setFlagShown(bool flagged)
+{
+    flag->setChecked(flagged);
+    flagMark->setVisible(flagged);
+}
+
+void TForm1::setPoolNote(const QString& note)
+{
+    poolNote->setText(note);
+    poolNote->setVisible(!note.isEmpty());
+    const QString title = QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size()));
+    setWindowTitle(note.isEmpty() ? title : title + QStringLiteral(" - ") + note);
 }
 
 void TForm1::placeWrongAnswers(QPoint position)
@@ -513,6 +552,21 @@ void TForm1::Timer1Timer()
 void TForm1::Timer2Timer()
 {
     run->Timer2Timer();
+}
+
+void TForm1::flagClick(bool on)
+{
+    run->flagClick(on);
+}
+
+void TForm1::nextFlaggedClick()
+{
+    run->nextFlaggedClick();
+}
+
+void TForm1::previousFlaggedClick()
+{
+    run->previousFlaggedClick();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

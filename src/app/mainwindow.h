@@ -80,6 +80,10 @@ public:
     void aboutClick();
     void Timer1Timer();
     void Timer2Timer();
+    // Our additions: flags.
+    void flagClick(bool on);
+    void nextFlaggedClick();
+    void previousFlaggedClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +104,8 @@ private:
     QSize clientSize() const override { return size(); }
     QSize frameBorder() const override;
     void setWindowBounds(int left, int top, int width, int height) override;
+    void setFlagShown(bool flagged) override;
+    void setPoolNote(const QString& note) override;
     void placeWrongAnswers(QPoint position) override;
     void showWrongAnswers(const QStringList& lines) override;
     void hideWrongAnswers() override;
@@ -129,6 +135,7 @@ private:
     QToolButton* about = nullptr;
     QToolButton* SpeedButton4 = nullptr;
     QToolButton* infopool = nullptr;
+    QToolButton* flag = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* bild = nullptr;
     QToolButton* loesung = nullptr;
@@ -140,6 +147,8 @@ private:
     TSpinEdit* SpinEdit1 = nullptr;
     QPushButton* zwischen = nullptr;
     QCheckBox* chance = nullptr;
+    QLabel* flagMark = nullptr;  // "Flagged for review" beside the question's buttons
+    QLabel* poolNote = nullptr;  // status bar: the pool on show is a retake or a practice
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, StatusPanelCount> panels{};
     QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut

@@ -143,7 +143,10 @@ void TestRun::auswertungClick()
     QWidget* parent = view.boxParent();
 
     if (right == 0) {
-        view.dialogs().message(parent, tr("Your result are 0%\r\nAll answers are wrong. "));
+        const QString result = tr("Your result are 0%\r\nAll answers are wrong. ");
+        takeSnapshot(0, result);
+        view.dialogs().message(parent, result);
+        emit evaluated(*evaluation, serial);
         view.setPanel(StatusPanel::Result, tr("%1 from %2 are right --> 0%").arg(0).arg(st->QuestionCount));
         st->EvaluationShown = false;
         const brimlow::Bounds& b = st->SavedBounds;
@@ -154,7 +157,9 @@ void TestRun::auswertungClick()
     }
 
     const QString p = percentText(right, st->QuestionCount);
-    view.dialogs().message(parent, tr("Your result are ") + p + QLatin1Char('%'));
+    const QString result = tr("Your result are ") + p + QLatin1Char('%');
+    takeSnapshot(right, result);
+    view.dialogs().message(parent, result);
     view.setPanel(StatusPanel::Result,
                   tr("%1 from %2 are right --> ").arg(right).arg(st->QuestionCount) + p + QLatin1Char('%'));
     QStringList lines;
@@ -164,6 +169,7 @@ void TestRun::auswertungClick()
             lines << tr("Answer %1").arg(st->WrongList[i]);
     }
     view.showWrongAnswers(lines);
+    emit evaluated(*evaluation, serial);
 }
 
 void TestRun::falscheFormClose()

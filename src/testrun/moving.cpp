@@ -11,6 +11,7 @@ void TestRun::hidingStep()
     view.setButtonVisible(QuestionButton::Remark, false);
     view.answerControls().hideGroups();
     view.setButtonVisible(QuestionButton::Picture, false);
+    view.setFlagShown(false);
 }
 
 void TestRun::ShowQuestion()
@@ -22,6 +23,7 @@ void TestRun::ShowQuestion()
         view.setButtonVisible(QuestionButton::Picture, true);
     ShowAnswerControls();
     RestoreAnswers();
+    view.setFlagShown(flags[st->CurQuestion]);
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(st->CurQuestion).arg(st->QuestionCount));
     view.setQuestionText(toDisplayText(QString::fromStdString(q->Text)));
 }

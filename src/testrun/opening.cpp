@@ -49,16 +49,24 @@ void TestRun::resetForOpen()
     st->RightMarks = 0;
     view.setRandomOrder(false);
     emptyPool();
+    flags.fill(false);
+    newTest();
+    path.clear();
+    kind = brimlow::PoolKind::Whole;
+    fileNumbers.clear();
+    showPoolNote();
 }
 
-bool TestRun::finishOpen(const QString& path)
+bool TestRun::finishOpen(const QString& file)
 {
     bool loaded = false;
-    if (!path.isEmpty()) {
-        if (!loadPool(path))
+    if (!file.isEmpty()) {
+        if (!loadPool(file))
             return false;
         loaded = true;
+        path = file;
         view.setLabel(TestLabel::WrongAnswers, {});
+        emit poolChanged();
     }
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(0).arg(st->QuestionCount));
     st->TestingMode = false;
@@ -67,9 +75,9 @@ bool TestRun::finishOpen(const QString& path)
     return loaded;
 }
 
-bool TestRun::loadPool(const QString& path)
+bool TestRun::loadPool(const QString& file)
 {
-    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, QFile::encodeName(path).toStdString());
+    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, QFile::encodeName(file).toStdString());
     const QString text = QString::fromStdString(r.message);
     switch (r.status) {
     case brimlow::LoadStatus::CannotOpen:

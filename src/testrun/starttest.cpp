@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QCheckBox>
+#include <QDateTime>
 #include <QTime>
 
 #include "random/rengine.h"
@@ -26,6 +27,7 @@ void TestRun::StartClick()
         // However the dialog ended, its closing decides ShowInterim.
         option.FormClose();
         const int m = option.minutes();
+        limitMinutes = m;
         if (m != 0) {
             s.NoLimit = false;
             s.MinutesLeft = std::int64_t{m} - 1;
@@ -41,6 +43,8 @@ void TestRun::StartClick()
     }
     s.TimeOver = false;
     s.Started = true;
+    newTest();
+    startedAtMs = QDateTime::currentMSecsSinceEpoch();
     view.setButtonVisible(QuestionButton::Interim, s.ShowInterim);
     view.setPanel(StatusPanel::StartTime, tr("Test started at: %1").arg(LongTimeText(QTime::currentTime())));
     if (view.randomOrder())

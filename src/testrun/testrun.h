@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "pool/evaluation.h"
 #include "pool/pool.h"
 
 class TestView;
@@ -57,7 +60,41 @@ public:
     // --- countdown (timers.cpp)
     void Timer2Timer();
 
+    // --- flags (flags.cpp): marks of the learner's own, kept by Start, cleared by Open
+    bool isFlagged(int question) const;
+    // Flags or unflags the question on show; nothing when none is on show.
+    void flagClick(bool on);
+    // Jump to the next or previous flagged question the way the spin field does.
+    void nextFlaggedClick();
+    void previousFlaggedClick();
+
+    // --- the evaluation and smaller pools (evaluation.cpp)
+    // The last evaluation of this test (since Start or Open), as it was when it ran.
+    const std::optional<brimlow::EvaluationSnapshot>& lastEvaluation() const { return evaluation; }
+    // Counts the tests: a new value at every Start and Open, so an evaluation can be told apart
+    // from a second evaluation of the same test.
+    quint64 testSerial() const { return serial; }
+    // Replaces the pool on show by the given questions of it (numbers of the pool on show, in
+    // pool order), numbered from 1, and starts a test on them. Pictures are still looked for
+    // beside the pool file. Nothing happens for an empty list.
+    void startRetake(const std::vector<int>& questions, brimlow::PoolKind kind);
+    // The pool file on show (for a retake: the file it came from), empty before the first load.
+    QString poolPath() const { return path; }
+    brimlow::PoolKind poolKind() const { return kind; }
+    // For each question on show, its number in the pool file.
+    int fileNumber(int question) const;
+
+signals:
+    // Evaluate or the end of the time ran; `serial` is testSerial() at that moment.
+    void evaluated(const brimlow::EvaluationSnapshot& snapshot, quint64 serial);
+    // The pool on show was replaced (Open, or a retake).
+    void poolChanged();
+
 private:
+    void takeSnapshot(int right, const QString& resultText);
+    void jumpTo(int question);
+    void newTest();
+    void showPoolNote();
     bool loadPool(const QString& path);
     // Next's, Previous's and a jump's shared opening, and the check that the test runs.
     bool moveAllowed();
@@ -68,6 +105,14 @@ private:
     TestView& view;
     std::unique_ptr<brimlow::PoolState> st;
     bool writingSpin = false;  // Next and Previous are writing the spin field
+    brimlow::Table1<bool, brimlow::MaxQuestions> flags{};
+    std::optional<brimlow::EvaluationSnapshot> evaluation;
+    quint64 serial = 0;
+    qint64 startedAtMs = 0;
+    int limitMinutes = 0;
+    QString path;
+    brimlow::PoolKind kind = brimlow::PoolKind::Whole;
+    std::vector<int> fileNumbers;  // fileNumbers[k - 1]: number in the file of question k on show
 };
 
 // The message for a command that needs a started test.

@@ -57,6 +57,11 @@ public:
     virtual QSize frameBorder() const = 0;
     virtual void setWindowBounds(int left, int top, int width, int height) = 0;
 
+    // The question on show is flagged or not (the flag command and the question's caption show it).
+    virtual void setFlagShown(bool flagged) = 0;
+    // A note that the pool on show is part of another ("Retake of ..."); empty for a whole pool.
+    virtual void setPoolNote(const QString& note) = 0;
+
     virtual void placeWrongAnswers(QPoint position) = 0;
     // Fills the wrong-answer list with `lines`, shows it and brings it to the front.
     virtual void showWrongAnswers(const QStringList& lines) = 0;

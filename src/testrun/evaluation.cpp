@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// The evaluation as a value, and tests on part of a pool (retakes and practice).
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "pool/scoring.h"
+#include "testrun/answercontrols.h"
+#include "testrun/testrun.h"
+#include "testrun/testview.h"
+
+int TestRun::fileNumber(int question) const
+{
+    if (question >= 1 && static_cast<std::size_t>(question) <= fileNumbers.size())
+        return fileNumbers[static_cast<std::size_t>(question - 1)];
+    return question;
+}
+
+// A new test begins: flags, the last evaluation and its place in the history start afresh.
+void TestRun::newTest()
+{
+    ++serial;
+    evaluation.reset();
+}
+
+void TestRun::takeSnapshot(int right, const QString& resultText)
+{
+    brimlow::EvaluationSnapshot e;
+    e.poolPath = path.toStdString();
+    e.poolFolder = st->PoolFolder;
+    e.poolTitle = st->PoolName.empty() ? QFileInfo(path).fileName().toStdString() : st->PoolName;
+    e.kind = kind;
+    e.startedAtMs = startedAtMs;
+    e.evaluatedAtMs = QDateTime::currentMSecsSinceEpoch();
+    e.limitMinutes = limitMinutes;
+    e.testingMode = st->TestingMode;
+    e.randomOrder = view.randomOrder();
+    e.showInterim = st->ShowInterim;
+    e.questionCount = std::min(st->QuestionCount, brimlow::MaxQuestions);
+    e.right = right;
+    e.resultText = resultText.toStdString();
+    e.questions.reserve(static_cast<std::size_t>(e.questionCount));
+    for (int k = 1; k <= e.questionCount; ++k) {
+        brimlow::QuestionOutcome q;
+        q.number = k;
+        q.poolNumber = fileNumber(k);
+        q.question = st->Questions[k];
+        q.answer = st->Answers[k];
+        q.verdict = brimlow::IsAnsweredRight(*st, k) ? brimlow::Verdict::Right
+                    : q.answer.Answered != 0         ? brimlow::Verdict::Wrong
+                                                     : brimlow::Verdict::NotAnswered;
+        q.flagged = flags[k];
+        e.questions.push_back(std::move(q));
+    }
+    evaluation = std::move(e);
+}
+
+void TestRun::showPoolNote()
+{
+    if (kind == brimlow::PoolKind::Whole) {
+        view.setPoolNote({});
+        return;
+    }
+    const QString file = QFileInfo(path).fileName();
+    view.setPoolNote(kind == brimlow::PoolKind::Retake
+                         ? tr("Retake of %1: %n question(s)", nullptr, st->QuestionCount).arg(file)
+                         : tr("Practice from %1: %n question(s)", nullptr, st->QuestionCount).arg(file));
+}
+
+void TestRun::startRetake(const std::vector<int>& questions, brimlow::PoolKind newKind)
+{
+    std::vector<int> picked;
+    for (int k : questions) {
+        if (st->isLoadedQuestion(k) && (picked.empty() || k > picked.back()))
+            picked.push_back(k);
+    }
+    if (picked.empty())
+        return;
+
+    // The chosen questions, and what a retake keeps of the pool: its header and picture folder.
+    auto part = std::make_unique<brimlow::PoolState>();
+    std::vector<int> numbers;
+    int n = 0;
+    for (int k : picked) {
+        part->Questions[++n] = st->Questions[k];
+        numbers.push_back(fileNumber(k));
+    }
+    part->QuestionCount = n;
+    part->PoolCopyright = st->PoolCopyright;
+    part->PoolName = st->PoolName;
+    part->PoolTime = st->PoolTime;
+    part->PoolFolder = st->PoolFolder;
+
+    const QString file = path;
+    resetForOpen();
+    st->Questions = part->Questions;
+    st->QuestionCount = part->QuestionCount;
+    st->PoolCopyright = part->PoolCopyright;
+    st->PoolName = part->PoolName;
+    st->PoolTime = part->PoolTime;
+    st->PoolFolder = part->PoolFolder;
+    path = file;
+    kind = newKind;
+    fileNumbers = std::move(numbers);
+    view.setLabel(TestLabel::WrongAnswers, {});
+    view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(0).arg(st->QuestionCount));
+    st->TestingMode = false;
+    showPoolNote();
+    emit poolChanged();
+    StartClick();
+}
