@@ -87,6 +87,9 @@ QFont bodyFont()
 {
     QFont font = QGuiApplication::font();
     font.setPointSizeF(BodyPointSize);
+    // Latin text is laid out without the shaper, which is most of the time a long report takes;
+    // scripts that need shaping still get it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -445,17 +448,22 @@ std::unique_ptr<QTextDocument> EvaluationReport::document(QPagedPaintDevice* dev
     doc->setDefaultFont(bodyFont());
     doc->setMetaInformation(QTextDocument::DocumentTitle, reportTitle(s));
     // A quarter of the page at most: half its width and half its height.
+    QSizeF page;
     QSizeF pictureBox;
     if (device != nullptr) {
-        doc->documentLayout()->setPaintDevice(device);
-        doc->setDocumentMargin(0); // the device keeps the page margins
-        const QSizeF page(device->width(), device->height() - footerHeight(*device));
-        doc->setPageSize(page);
+        page = QSizeF(device->width(), device->height() - footerHeight(*device));
         pictureBox = page / 2 * (qreal(documentPixelsPerInch()) / device->logicalDpiY());
     } else {
         pictureBox = defaultPageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0) / 2;
     }
     ReportBuilder(*doc, s, pictureBox, device == nullptr).build();
+    // Laid out for the device only now: a layout in place while the text goes in would be redone
+    // at every insertion.
+    if (device != nullptr) {
+        doc->documentLayout()->setPaintDevice(device);
+        doc->setDocumentMargin(0); // the device keeps the page margins
+        doc->setPageSize(page);
+    }
     return doc;
 }
 
@@ -477,7 +485,9 @@ int EvaluationReport::paint(QPagedPaintDevice& device) const
         painter.save();
         const QRectF view(0, i * page.height(), page.width(), page.height());
         painter.translate(0, -view.top());
-        painter.setClipRect(view);
+        // One device pixel short of the next page, so a picture that starts there does not show
+        // its first row at the foot of this one.
+        painter.setClipRect(view.adjusted(0, 0, 0, -1));
         context.clip = view;
         doc->documentLayout()->draw(&painter, context);
         painter.restore();

@@ -146,7 +146,6 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     areaLayout->addWidget(reviewQuestion, 2);
     areaLayout->addWidget(reviewAnswers);
     areaLayout->addLayout(facts);
-    areaLayout->addStretch(1);
 
     reviewPrevious = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), tr("Previous"), this);
     reviewPrevious->setObjectName(QStringLiteral("reviewPrevious"));
@@ -202,6 +201,7 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(headRow);
     layout->addWidget(questionArea, 1);
+    layout->addSpacing(6);
     layout->addLayout(navRow);
     layout->addLayout(actionRow);
 
@@ -214,7 +214,7 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     setTabOrder(reviewQuestion, reviewNext);
-    resize(640, 560);
+    resize(620, 440);
     showCurrent();
 }
 
@@ -277,6 +277,12 @@ void TReview::openAt(int number, bool wrongOnly)
     raise();
     activateWindow();
     reviewQuestion->setFocus();
+}
+
+void TReview::setShowPicture(ShowPicture callback)
+{
+    showPicture = std::move(callback);
+    reviewPicture->setEnabled(static_cast<bool>(showPicture));
 }
 
 void TReview::setTextFont(const QFont& font)

@@ -47,7 +47,7 @@ public:
     // (the wrong-answer window's Review button and double-click, Ctrl+R).
     void openAt(int number, bool wrongOnly);
 
-    void setShowPicture(ShowPicture callback) { showPicture = std::move(callback); }
+    void setShowPicture(ShowPicture callback);
     // The font of the question box, so a question reads as it did during the test.
     void setTextFont(const QFont& font);
 

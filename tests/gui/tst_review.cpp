@@ -524,7 +524,7 @@ void TestReview::pictureButton()
     r.setShowPicture([&](const std::string& folder, const brimlow::dbrec& q) {
         asked << QString::fromStdString(folder) + QLatin1Char('|') + QString::fromStdString(q.Picture);
     });
-    r.showQuestion(2);
+    QVERIFY(r.reviewPicture->isEnabled());
     r.reviewPicture->click();
     QCOMPARE(asked, QStringList{QStringLiteral("/pools/solar|saturn.png")});
 }
