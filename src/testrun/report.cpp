@@ -467,7 +467,7 @@ std::unique_ptr<QTextDocument> EvaluationReport::document(QPagedPaintDevice* dev
     return doc;
 }
 
-int EvaluationReport::paint(QPagedPaintDevice& device) const
+int EvaluationReport::paint(QPagedPaintDevice& device, int firstPage, int lastPage) const
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -475,12 +475,14 @@ int EvaluationReport::paint(QPagedPaintDevice& device) const
     const std::unique_ptr<QTextDocument> doc = document(&device);
     const QSizeF page = doc->pageSize();
     const int pages = doc->pageCount();
+    firstPage = std::clamp(firstPage, 1, pages);
+    lastPage = lastPage < 1 ? pages : std::clamp(lastPage, firstPage, pages);
     const QRectF foot(0, page.height(), page.width(), device.height() - page.height());
     QAbstractTextDocumentLayout::PaintContext context;
     // Printed on white whatever the desktop's colours are.
     context.palette.setColor(QPalette::Text, Qt::black);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !device.newPage())
+    for (int i = firstPage - 1; i < lastPage; ++i) {
+        if (i > firstPage - 1 && !device.newPage())
             return 0;
         painter.save();
         const QRectF view(0, i * page.height(), page.width(), page.height());
@@ -497,7 +499,7 @@ int EvaluationReport::paint(QPagedPaintDevice& device) const
         painter.drawText(foot, Qt::AlignLeft | Qt::AlignBottom, fromStd(s.poolTitle));
         painter.drawText(foot, Qt::AlignRight | Qt::AlignBottom, tr("Page %1 of %2").arg(i + 1).arg(pages));
     }
-    return painter.end() ? pages : 0;
+    return painter.end() ? lastPage - firstPage + 1 : 0;
 }
 
 bool EvaluationReport::write(const QString& path, ReportFormat format, QString* error, int* pages) const
@@ -582,7 +584,10 @@ bool printReport(QWidget* parent, Dialogs& dialogs, const EvaluationSnapshot& sn
     printer.setCreator(EvaluationReport::programName());
     if (!dialogs.choosePrinter(parent, printer))
         return false;
-    if (EvaluationReport(snapshot).paint(printer) == 0) {
+    // Pages the print dialog chose; 0 is the last page.
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    if (EvaluationReport(snapshot).paint(printer, range ? printer.fromPage() : 1,
+                                         range ? printer.toPage() : 0) == 0) {
         dialogs.errorBox(parent, EvaluationReport::tr("The report could not be printed on %1.")
                                      .arg(printer.printerName().isEmpty() ? printer.outputFileName()
                                                                           : printer.printerName()));

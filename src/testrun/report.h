@@ -29,9 +29,9 @@ public:
     // The report laid out for `device`'s pages (a PDF writer or a printer, with the room for the
     // page numbers taken off), or for a web page when `device` is null.
     std::unique_ptr<QTextDocument> document(QPagedPaintDevice* device = nullptr) const;
-    // Paints every page with its page number. Returns the number of pages, 0 when the device
-    // cannot be painted on.
-    int paint(QPagedPaintDevice& device) const;
+    // Paints pages `firstPage` to `lastPage` (counted from 1; 0 is the last page), each with its
+    // page number. Returns the number of pages painted, 0 when the device cannot be painted on.
+    int paint(QPagedPaintDevice& device, int firstPage = 1, int lastPage = 0) const;
     // Writes the report to `path` through a temporary file that replaces it at the end, so `path`
     // is either whole or as it was. On failure returns false and sets `error` to the reason.
     bool write(const QString& path, ReportFormat format, QString* error, int* pages = nullptr) const;

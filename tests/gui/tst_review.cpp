@@ -217,6 +217,7 @@ private slots:
     void reportFailure();
     void reportPictures_data();
     void reportPictures();
+    void printing_data();
     void printing();
 };
 
@@ -766,12 +767,21 @@ void TestReview::reportPictures()
     writer.setResolution(300);
     const std::unique_ptr<QTextDocument> doc = report.document(&writer);
     QSizeF shown;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                shown = QSizeF(b.layout()->lineAt(0).naturalTextWidth(), b.layout()->lineAt(0).height());
+    QVariant held;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().isImageFormat())
+                continue;
+            shown = QSizeF(b.layout()->lineAt(0).naturalTextWidth(), b.layout()->lineAt(0).height());
+            held = doc->resource(QTextDocument::ImageResource,
+                                 QUrl(it.fragment().charFormat().toImageFormat().name()));
+        }
+    }
     QCOMPARE(shown.isValid(), readable);
     if (readable) {
+        // Kept as compressed bytes until painted: a pool full of pictures is not held decoded.
+        QCOMPARE(held.typeId(), QMetaType::QByteArray);
+        QVERIFY(held.toByteArray().size() < 512 * 1024);
         const QSizeF page = doc->pageSize();
         QVERIFY2(shown.width() <= page.width() / 2 + 1 && shown.height() <= page.height() / 2 + 1,
                  qPrintable(QStringLiteral("%1x%2 on %3x%4")
@@ -790,9 +800,26 @@ void TestReview::reportPictures()
     QVERIFY(isWholePdf(readAll(dir.filePath(QStringLiteral("r.pdf")))));
 }
 
+void TestReview::printing_data()
+{
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("fromPage"); // 0: all pages
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("all of one page") << 3 << 0 << 0 << 1;
+    QTest::newRow("page 2 only") << 40 << 2 << 2 << 1;
+    QTest::newRow("pages 2 to 3") << 40 << 2 << 3 << 2;
+}
+
 void TestReview::printing()
 {
-    const EvaluationSnapshot s = makeSnapshot(fromVerdicts(QStringLiteral("WRN")));
+    QFETCH(int, questions);
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(int, pages);
+
+    const EvaluationSnapshot s = makeSnapshot(fromVerdicts(QString(questions, u'W')));
     ReviewFixture fx;
     fx.review.setSnapshot(s);
     // Cancelled in the print dialog: nothing printed, no box.
@@ -803,11 +830,15 @@ void TestReview::printing()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    if (fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(fromPage, toPage);
+    }
     fx.script.printAnswer = true;
     QVERIFY(printReport(&fx.review, fx.dialogs, s, printer));
     const QByteArray pdf = readAll(printer.outputFileName());
     QVERIFY(isWholePdf(pdf));
-    QCOMPARE(pdfPages(pdf), 1);
+    QCOMPARE(pdfPages(pdf), pages);
 }
 
 QTEST_MAIN(TestReview)
