@@ -520,6 +520,8 @@ bool EvaluationReport::write(const QString& path, ReportFormat format, QString* 
     if (format == ReportFormat::Html) {
         bytes = document()->toHtml().toUtf8();
     } else {
+        // Room for a usual report at once, instead of growing it a few bytes at a time.
+        bytes.reserve(64 * 1024 + 4096 * static_cast<qsizetype>(s.questions.size()));
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
