@@ -28,6 +28,7 @@
 #include "pictures/picturewindow.h"
 #include "pool/version.h"
 #include "testrun/answercontrols.h"
+#include "testrun/review.h"
 #include "testrun/testrun.h"
 #include "testrun/wronganswers.h"
 #include "widgets/dialogs.h"
@@ -84,6 +85,12 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     falsche = new Tfalsche(this);
     falsche->hide();
     connect(falsche, &Tfalsche::FormClose, this, &TForm1::falscheFormClose);
+    connect(falsche, &Tfalsche::reviewRequested, this, [this](int question) { reviewClick(question, true); });
+    // An open review follows the latest evaluation.
+    connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e) {
+        if (review)
+            review->setSnapshot(e);
+    });
 
     FormCreate();
     setupDesktopIntegration();
@@ -309,6 +316,9 @@ void TForm1::buildControls()
     auto* previousFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left), this);
     previousFlagged->setObjectName(QStringLiteral("previousFlaggedShortcut"));
     connect(previousFlagged, &QShortcut::activated, this, &TForm1::previousFlaggedClick);
+    auto* reviewKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    reviewKey->setObjectName(QStringLiteral("reviewShortcut"));
+    connect(reviewKey, &QShortcut::activated, this, [this] { reviewClick(); });
 }
 
 // --- what the test shows
@@ -415,11 +425,11 @@ void TForm1::placeWrongAnswers(QPoint position)
     falsche->move(position);
 }
 
-void TForm1::showWrongAnswers(const QStringList& lines)
+void TForm1::showWrongAnswers(const QStringList& lines, const QList<int>& questions)
 {
     falsche->clearList();
-    for (const QString& line : lines)
-        falsche->addLine(line);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        falsche->addLine(lines[i], i < questions.size() ? questions[i] : 0);
     falsche->show();
     falsche->raise();
 }
@@ -567,6 +577,37 @@ void TForm1::nextFlaggedClick()
 void TForm1::previousFlaggedClick()
 {
     run->previousFlaggedClick();
+}
+
+void TForm1::reviewClick(int question, bool wrongOnly)
+{
+    const auto& evaluation = run->lastEvaluation();
+    if (!evaluation)
+        return;
+    if (!review) {
+        review = new TReview(dialogs(), this);
+        review->setShowPicture([this](const std::string& folder, const brimlow::dbrec& q) {
+            ShowQuestionPicture(dialogs(), review, folder, q.Picture, screenArea());
+        });
+        connect(review, &TReview::retakeRequested, this, [this] { run->startRetake(review->snapshot()); });
+        connect(review, &TReview::fullPoolRequested, this, [this] {
+            // A copy: opening empties the pool, its path included.
+            const QString file = run->poolPath();
+            if (!file.isEmpty())
+                openPool(file);
+        });
+    }
+    review->setTextFont(FontDialog1Font);
+    review->setSnapshot(*evaluation);
+    if (question == 0) {
+        for (const brimlow::QuestionOutcome& q : evaluation->questions) {
+            if (!wrongOnly || q.verdict != brimlow::Verdict::Right) {
+                question = q.number;
+                break;
+            }
+        }
+    }
+    review->openAt(question == 0 ? 1 : question, wrongOnly);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -25,6 +25,7 @@ class QToolButton;
 class TSpinEdit;
 class Tfalsche;
 class TestRun;
+class TReview;
 
 // The main window: its widgets and their wiring. The test itself runs in TestRun, which sees the
 // window only through the TestView interface; the handlers here gather what the controls hold and
@@ -84,6 +85,9 @@ public:
     void flagClick(bool on);
     void nextFlaggedClick();
     void previousFlaggedClick();
+    // Our addition: the review of the last evaluation (Ctrl+R; the wrong-answer window's Review...).
+    void reviewClick(int question = 0, bool wrongOnly = false);
+    TReview* reviewWindow() const { return review; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +111,7 @@ private:
     void setFlagShown(bool flagged) override;
     void setPoolNote(const QString& note) override;
     void placeWrongAnswers(QPoint position) override;
-    void showWrongAnswers(const QStringList& lines) override;
+    void showWrongAnswers(const QStringList& lines, const QList<int>& questions) override;
     void hideWrongAnswers() override;
 
     void buildControls();
@@ -117,6 +121,7 @@ private:
     std::unique_ptr<Dialogs> dlg;
     std::unique_ptr<TestRun> run;
     Tfalsche* falsche = nullptr;
+    TReview* review = nullptr;  // made at its first use
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
     QString lastFolder;
 

@@ -163,12 +163,15 @@ void TestRun::auswertungClick()
     view.setPanel(StatusPanel::Result,
                   tr("%1 from %2 are right --> ").arg(right).arg(st->QuestionCount) + p + QLatin1Char('%'));
     QStringList lines;
+    QList<int> questions;
     const int count = std::min(st->QuestionCount, brimlow::MaxQuestions);
     for (int i = 1; i <= count; ++i) {
-        if (st->WrongList[i] != 0)
+        if (st->WrongList[i] != 0) {
             lines << tr("Answer %1").arg(st->WrongList[i]);
+            questions << st->WrongList[i];
+        }
     }
-    view.showWrongAnswers(lines);
+    view.showWrongAnswers(lines, questions);
     emit evaluated(*evaluation, serial);
 }
 

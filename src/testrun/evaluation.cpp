@@ -68,37 +68,49 @@ void TestRun::showPoolNote()
 
 void TestRun::startRetake(const std::vector<int>& questions, brimlow::PoolKind newKind)
 {
-    std::vector<int> picked;
+    PartOfPool part{path, st->PoolFolder, st->PoolCopyright, st->PoolName, st->PoolTime, {}};
     for (int k : questions) {
-        if (st->isLoadedQuestion(k) && (picked.empty() || k > picked.back()))
-            picked.push_back(k);
+        const bool ascending = part.questions.empty() || fileNumber(k) > part.questions.back().first;
+        if (st->isLoadedQuestion(k) && ascending)
+            part.questions.emplace_back(fileNumber(k), st->Questions[k]);
     }
-    if (picked.empty())
-        return;
+    startPart(std::move(part), newKind);
+}
 
-    // The chosen questions, and what a retake keeps of the pool: its header and picture folder.
-    auto part = std::make_unique<brimlow::PoolState>();
+void TestRun::startRetake(const brimlow::EvaluationSnapshot& e)
+{
+    PartOfPool part{QString::fromStdString(e.poolPath), e.poolFolder, {}, {}, {}, {}};
+    if (part.path == path) {
+        part.copyright = st->PoolCopyright;
+        part.name = st->PoolName;
+        part.time = st->PoolTime;
+    }
+    for (const brimlow::QuestionOutcome& q : e.questions) {
+        if (q.verdict != brimlow::Verdict::Right)
+            part.questions.emplace_back(q.poolNumber, q.question);
+    }
+    startPart(std::move(part), brimlow::PoolKind::Retake);
+}
+
+void TestRun::startPart(PartOfPool part, brimlow::PoolKind newKind)
+{
+    if (part.questions.empty())
+        return;
+    resetForOpen();
     std::vector<int> numbers;
     int n = 0;
-    for (int k : picked) {
-        part->Questions[++n] = st->Questions[k];
-        numbers.push_back(fileNumber(k));
+    for (auto& [number, question] : part.questions) {
+        if (n == brimlow::MaxQuestions)
+            break;
+        st->Questions[++n] = std::move(question);
+        numbers.push_back(number);
     }
-    part->QuestionCount = n;
-    part->PoolCopyright = st->PoolCopyright;
-    part->PoolName = st->PoolName;
-    part->PoolTime = st->PoolTime;
-    part->PoolFolder = st->PoolFolder;
-
-    const QString file = path;
-    resetForOpen();
-    st->Questions = part->Questions;
-    st->QuestionCount = part->QuestionCount;
-    st->PoolCopyright = part->PoolCopyright;
-    st->PoolName = part->PoolName;
-    st->PoolTime = part->PoolTime;
-    st->PoolFolder = part->PoolFolder;
-    path = file;
+    st->QuestionCount = n;
+    st->PoolCopyright = std::move(part.copyright);
+    st->PoolName = std::move(part.name);
+    st->PoolTime = std::move(part.time);
+    st->PoolFolder = std::move(part.folder);
+    path = part.path;
     kind = newKind;
     fileNumbers = std::move(numbers);
     view.setLabel(TestLabel::WrongAnswers, {});

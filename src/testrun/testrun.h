@@ -78,6 +78,9 @@ public:
     // pool order), numbered from 1, and starts a test on them. Pictures are still looked for
     // beside the pool file. Nothing happens for an empty list.
     void startRetake(const std::vector<int>& questions, brimlow::PoolKind kind);
+    // A retake of the questions an evaluation judged wrong (or left unanswered), taken from the
+    // evaluation itself, so it works also after another pool has been opened.
+    void startRetake(const brimlow::EvaluationSnapshot& evaluation);
     // The pool file on show (for a retake: the file it came from), empty before the first load.
     QString poolPath() const { return path; }
     brimlow::PoolKind poolKind() const { return kind; }
@@ -92,6 +95,12 @@ signals:
 
 private:
     void takeSnapshot(int right, const QString& resultText);
+    struct PartOfPool {
+        QString path;
+        std::string folder, copyright, name, time;
+        std::vector<std::pair<int, brimlow::dbrec>> questions;  // number in the file, question
+    };
+    void startPart(PartOfPool part, brimlow::PoolKind kind);
     void jumpTo(int question);
     void newTest();
     void showPoolNote();

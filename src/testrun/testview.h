@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 class AnswerControls;
@@ -63,7 +64,8 @@ public:
     virtual void setPoolNote(const QString& note) = 0;
 
     virtual void placeWrongAnswers(QPoint position) = 0;
-    // Fills the wrong-answer list with `lines`, shows it and brings it to the front.
-    virtual void showWrongAnswers(const QStringList& lines) = 0;
+    // Fills the wrong-answer list with `lines` (line i is about question questions[i]), shows it
+    // and brings it to the front.
+    virtual void showWrongAnswers(const QStringList& lines, const QList<int>& questions) = 0;
     virtual void hideWrongAnswers() = 0;
 };

@@ -18,8 +18,17 @@ Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(32, 408, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
-    // Sized to its contents, with the button's margin below it as well.
-    setFixedSize(129, 441);
+    reviewButton = new QPushButton(tr("Review..."), this);
+    reviewButton->setObjectName(QStringLiteral("reviewButton"));
+    reviewButton->setGeometry(32, 438, 75, 25);
+    connect(reviewButton, &QPushButton::clicked, this, [this] {
+        const QListWidgetItem* item = ListBox1->currentItem();
+        emit reviewRequested(item ? item->data(Qt::UserRole).toInt() : 0);
+    });
+    connect(ListBox1, &QListWidget::itemActivated, this,
+            [this](const QListWidgetItem* item) { emit reviewRequested(item->data(Qt::UserRole).toInt()); });
+    // Sized to its contents, with the buttons' margin below them as well.
+    setFixedSize(129, 471);
     move(948, 187);
 }
 
@@ -27,9 +36,10 @@ void Tfalsche::clearList()
 {
     ListBox1->clear();
 }
-void Tfalsche::addLine(const QString& line)
+void Tfalsche::addLine(const QString& line, int question)
 {
-    ListBox1->addItem(line);
+    auto* item = new QListWidgetItem(line, ListBox1);
+    item->setData(Qt::UserRole, question);
 }
 
 QStringList Tfalsche::lines() const

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Flags, the evaluation kept as a value, and tests on the wrongly answered part of a pool.
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 
 #include "mainwinfixture.h"
+#include "testrun/review.h"
 #include "testrun/wronganswers.h"
 
 namespace {
@@ -49,6 +53,10 @@ private slots:
     void retakeOfARetake();
     void retakeKeepsPictureFolder();
     void openReturnsToTheWholePool();
+    void reviewFromTheWrongAnswerWindow_data();
+    void reviewFromTheWrongAnswerWindow();
+    void reviewKeyNeedsAnEvaluation();
+    void retakeAndBackFromTheReview();
 };
 
 void TestRetake::flagsFollowTheQuestion()
@@ -296,6 +304,91 @@ void TestRetake::openReturnsToTheWholePool()
     QCOMPARE(f.testRun().poolKind(), brimlow::PoolKind::Whole);
     QVERIFY(ctl<QLabel>(f, "poolNote")->isHidden());
     QVERIFY(!f.windowTitle().contains(QStringLiteral("Retake")));
+}
+
+void TestRetake::reviewFromTheWrongAnswerWindow_data()
+{
+    QTest::addColumn<int>("selectedLine");  // -1: none
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<int>("question");
+    QTest::newRow("Review... without a selection") << -1 << true << 2;
+    QTest::newRow("Review... with the second line selected") << 1 << true << 4;
+    QTest::newRow("line activated") << 1 << false << 4;
+}
+
+void TestRetake::reviewFromTheWrongAnswerWindow()
+{
+    QFETCH(int, selectedLine);
+    QFETCH(bool, byButton);
+    QFETCH(int, question);
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load(five());
+    fx.start();
+    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
+                   QStringLiteral("BC")});
+    f.auswertungClick();
+    Tfalsche* w = f.wrongAnswerWindow();
+    auto* list = ctl<QListWidget>(*w, "ListBox1");
+    if (selectedLine >= 0)
+        list->setCurrentRow(selectedLine);
+    if (byButton)
+        ctl<QPushButton>(*w, "reviewButton")->click();
+    else
+        emit list->itemActivated(list->item(selectedLine));
+    TReview* r = f.reviewWindow();
+    QVERIFY(r);
+    QVERIFY(r->isVisible());
+    QCOMPARE(r->currentQuestion(), question);
+    QVERIFY(ctl<QCheckBox>(*r, "reviewWrongOnly")->isChecked());
+    QCOMPARE(r->shownNumbers(), (QList<int>{2, 4}));
+}
+
+void TestRetake::reviewKeyNeedsAnEvaluation()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load(five());
+    fx.start();
+    answerAll(fx, {QStringLiteral("A")});
+    auto* key = ctl<QShortcut>(f, "reviewShortcut");
+    QCOMPARE(key->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    emit key->activated();
+    QVERIFY(!f.reviewWindow());
+    f.auswertungClick();
+    emit key->activated();
+    QVERIFY(f.reviewWindow() && f.reviewWindow()->isVisible());
+    QCOMPARE(f.reviewWindow()->currentQuestion(), 1);
+    QVERIFY(!ctl<QCheckBox>(*f.reviewWindow(), "reviewWrongOnly")->isChecked());
+    // A new Start is a new test: nothing to review until it is evaluated.
+    f.reviewWindow()->hide();
+    fx.start();
+    emit key->activated();
+    QVERIFY(!f.reviewWindow()->isVisible());
+}
+
+void TestRetake::retakeAndBackFromTheReview()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load(five());
+    fx.start();
+    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
+                   QStringLiteral("BC")});
+    f.auswertungClick();
+    f.reviewClick(0, true);
+    ctl<QPushButton>(*f.reviewWindow(), "retakeButton")->click();
+    QCOMPARE(f.state().QuestionCount, 2);
+    QCOMPARE(f.testRun().poolKind(), brimlow::PoolKind::Retake);
+    f.nextClick();
+    QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 2"));
+    // The review of the retake offers the way back.
+    QVERIFY(!ctl<QPushButton>(*f.reviewWindow(), "fullPool")->isEnabled());
+    f.auswertungClick();
+    QVERIFY(ctl<QPushButton>(*f.reviewWindow(), "fullPool")->isEnabled());
+    ctl<QPushButton>(*f.reviewWindow(), "fullPool")->click();
+    QCOMPARE(f.state().QuestionCount, 5);
+    QCOMPARE(f.testRun().poolKind(), brimlow::PoolKind::Whole);
 }
 
 QTEST_MAIN(TestRetake)
