@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"cannot_open", std::nullopt, {{E, 0, 0}}}, FindingCase{"empty_file", "", {}},
         FindingCase{"exactly_500", manyQuestions(500), {}},
         FindingCase{"more_than_500", manyQuestions(502), {{E, 2001, 501}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(Checker, FolderIsNoPool)
 {
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Checker, CheckerPictures,
                                            PictureCase{"text_named_bmp", "fake.bmp", "not a picture", true},
                                            PictureCase{"empty_file", "empty.bmp", "", true},
                                            PictureCase{"folder", "folder.png", std::nullopt, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // A named pipe as the picture must be reported, not opened: opening it would block the check.
 TEST(Checker, NamedPipePictureIsReportedWithoutBlocking)

@@ -213,7 +213,7 @@ TEST_P(HostilePool, LoadsWithItsExpectedResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePool, testing::ValuesIn(poolCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- A 200 MB file of one single line -----------------------------------------------------------
 
@@ -347,6 +347,6 @@ TEST_P(HostilePicture, IsRefusedOrShownWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePicture, testing::ValuesIn(pictureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -262,9 +262,9 @@ TEST_P(LoaderPool, ReadsQuestionsAndHeader)
 INSTANTIATE_TEST_SUITE_P(Rules, LoaderPool,
                          testing::Combine(testing::ValuesIn(PoolCases),
                                           testing::Values(LineEnd::LF, LineEnd::CRLF, LineEnd::CR)),
-                         [](const auto& info) {
-                             const LineEnd style = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + (style == LineEnd::LF ? "_LF"
+                         [](const auto& row) {
+                             const LineEnd style = std::get<1>(row.param);
+                             return std::string(std::get<0>(row.param).name) + (style == LineEnd::LF ? "_LF"
                                                                                  : style == LineEnd::CRLF
                                                                                      ? "_CRLF"
                                                                                      : "_CR");
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"AllThreeInOneFile", "#1\r\nQ\rmore\n#2\r\nXa\nb\r#\n", "\r\nQ\r\nmore\r\n\r\n a\r\nb"},
         LineEndCase{"CrBeforeCrLfIsAnEmptyLine", "#1\r\nQ\r\r\n#2\r\nXa\r\n#\r\n", "\r\nQ\r\n \r\n\r\n a"},
         LineEndCase{"LfBeforeCrIsAnEmptyLine", "#1\nQ\n\r#2\nXa\n#\n", "\r\nQ\r\n \r\n\r\n a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --- Picture names keep 255 characters --------------------------------------------------------
 
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                     repeat("a", 254) + "\xE2\x82\xAC"},
         PictureCase{"FourByteCharacters", repeat("\xF0\x9F\xAA\x90", 300), repeat("\xF0\x9F\xAA\x90", 255)},
         PictureCase{"Windows1252Converted", repeat("\xE9", 300), repeat("\xC3\xA9", 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --- Sizes: answers past eight, questions past 500 --------------------------------------------
 
@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Not available in this version."},
                     // The file is opened before its extension is looked at.
                     FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", LoadStatus::CannotOpen, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoaderFile, ReadErrorIsReported)
 {
@@ -560,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{"TimeMissing", "Star school", "Planets", "", "Copyright: not available."},
                     InfoCase{"CopyrightMissing", "", "Planets", "10 minutes", "Copyright: not available."},
                     InfoCase{"SpaceValuesCount", " ", " ", " ", "Copyright:   \r\nPool:   \r\nTime:  "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoaderPoolInfo, OnlyPoolEntryLoaded)
 {
@@ -659,6 +659,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "#1\r\nQ\r#2\nXa\r\n\r\n#",
                   {{Kind::QuestionStart, 1, 1}, {Kind::EmptyAnswerLine, 5, 1}}},
         EventCase{"Windows1252IsNoted", "#1\nCaf\xE9\n#2\nXa\n#\n", {{Kind::QuestionStart, 1, 1}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_P(PngDecode, ShowsTrueColoursOverWhite)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode, testing::ValuesIn(decodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- files that cannot be shown ---------------------------------------------------------------
 
@@ -227,7 +227,7 @@ TEST_P(PngFailure, GivesTheErrorAndLeavesTheBitmap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, PngFailure, testing::ValuesIn(failCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- size limits: refused before the pixel buffer is allocated ------------------------------------
 
@@ -268,7 +268,7 @@ TEST_P(PngLimits, RefusesLargePicturesBeforeAllocating)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngLimits, testing::ValuesIn(limitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- the composer ---------------------------------------------------------------------------------
 
@@ -375,7 +375,7 @@ TEST_P(PngClip, TouchesOnlyTheCanvasPartUnderThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PngClip, testing::ValuesIn(clipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- PngSuite and hostile files -------------------------------------------------------------------
 
@@ -398,9 +398,9 @@ std::vector<std::string> suiteFiles(const char* folder)
     return stems;
 }
 
-std::string stemName(const testing::TestParamInfo<std::string>& info)
+std::string stemName(const testing::TestParamInfo<std::string>& row)
 {
-    return info.param.empty() ? std::string("SuiteMissing") : info.param;
+    return row.param.empty() ? std::string("SuiteMissing") : row.param;
 }
 
 #define SKIP_WITHOUT_SUITE()                                                                                 \
@@ -554,8 +554,8 @@ TEST_P(PngSuiteTwins, ComposeToIdenticalPixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteTwins, testing::ValuesIn(twinGroups()), [](const auto& info) {
-    return info.param.empty() ? std::string("SuiteMissing") : twinKey(info.param[0]);
+INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteTwins, testing::ValuesIn(twinGroups()), [](const auto& row) {
+    return row.param.empty() ? std::string("SuiteMissing") : twinKey(row.param[0]);
 });
 
 class PngSuiteCorrupt : public testing::TestWithParam<std::string> {};
