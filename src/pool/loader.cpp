@@ -140,12 +140,14 @@ void windows1252ToUtf8(std::string_view line, std::string& out)
 
 // The bytes the reader sees: cut at Ctrl-Z, without a BOM. `windows1252` tells whether each
 // line still has to be converted to UTF-8; CR, LF and "#" are the same bytes in both encodings.
+// The BOM goes whatever the rest is: a UTF-8 file with one stray Windows-1252 byte still starts
+// with it, and kept it would hide the first line's marker.
 std::string_view textOf(std::string_view bytes, bool& windows1252)
 {
     bytes = bytes.substr(0, bytes.find(CtrlZ));
-    windows1252 = !isValidUtf8(bytes);
-    if (!windows1252 && bytes.starts_with(Bom))
+    if (bytes.starts_with(Bom))
         bytes.remove_prefix(Bom.size());
+    windows1252 = !isValidUtf8(bytes);
     return bytes;
 }
 

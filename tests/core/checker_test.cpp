@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"ends_inside_question_block", "#1\nQ\n", {{E, 1, 1}, {W, 1, 1}}},
         FindingCase{"windows_1252", "#1\nCaf\xE9?\n#2\nXA\n#\n", {{W, 0, 0}}},
         FindingCase{"utf8", "#1\nCaf\xC3\xA9?\n#2\nXA\n#\n", {}},
+        FindingCase{"bom_then_windows_1252", "\xEF\xBB\xBF#1\nCaf\xE9?\n#2\nXA\n#\n", {{W, 0, 0}}},
         FindingCase{"missing_picture", "#1\nQ\n#2\nXA\n#4\nnothere.png\n#\n", {{E, 6, 1}}},
         // the last name of a picture block counts
         FindingCase{"picture_second_name_missing", "#1\nQ\n#2\nXA\n#4\ndot.png\ngone.png\n#\n", {{E, 7, 1}}},

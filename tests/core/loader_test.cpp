@@ -218,6 +218,16 @@ const std::vector<PoolCase> PoolCases = {
      {{"\r\nQ \xC3\xBF\r\n\r\n a", "A", 1, "", ""}},
      "",
      "Gr\xC3\x83\xC2\xBC"},
+    // A pool saved as UTF-8 with a byte-order mark, then edited with one stray Windows-1252 byte:
+    // the mark is still no text, so the first question and the first header entry are kept.
+    {"ByteOrderMarkIsSkippedBeforeWindows1252Question",
+     "\xEF\xBB\xBF#1\nCaf\xE9\n#2\nXa\n#\n",
+     {{"\r\nCaf\xC3\xA9\r\n\r\n a", "A", 1, "", ""}}},
+    {"ByteOrderMarkIsSkippedBeforeWindows1252Header",
+     "\xEF\xBB\xBF#Pool\nCaf\xE9\n#1\nQ\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     "",
+     "Caf\xC3\xA9"},
     {"OverlongAndSurrogateFormsAreNoUtf8",
      "#Pool\n\xC0\xAF \xED\xA0\x80\n",
      {},
