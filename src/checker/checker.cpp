@@ -20,6 +20,7 @@
 #include "pool/linereader.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "pool/questiontext.h"
 
 namespace brimlow {
 
@@ -194,9 +195,9 @@ private:
         for (int k = 1; k <= s_.QuestionCount && k <= MaxQuestions; ++k) {
             const dbrec& q = s_.Questions[k];
             QuestionSummary sum{k, q.Text, {}, q.AnswerCount, q.Remark, q.Picture, startLine(k)};
-            for (int j = 1; j <= MaxAnswerMarks; ++j)
-                if (q.Right[j] != 0)
-                    sum.right.push_back(static_cast<char>('A' + j - 1));
+            for (char letter : RightLetters(q))
+                if (letter != ' ')
+                    sum.right.push_back(letter);
             r_.questions.push_back(std::move(sum));
         }
     }

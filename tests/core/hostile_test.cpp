@@ -18,6 +18,7 @@
 #include "pictures/pngunit.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "pool/questiontext.h"
 
 using namespace brimlow;
 namespace fs = std::filesystem;
@@ -79,15 +80,6 @@ std::string repeat(std::string_view piece, int times)
     return out;
 }
 
-std::string rightLetters(const dbrec& q)
-{
-    std::string letters;
-    for (int j = 1; j <= MaxAnswerMarks; ++j)
-        if (q.Right[j] == 1)
-            letters += static_cast<char>('A' + j - 1);
-    return letters;
-}
-
 // --- Pools ------------------------------------------------------------------------------------
 
 // Where a row's file comes from: tests/data/hostile, bytes made by the test, or something odd.
@@ -120,15 +112,15 @@ const PoolCase poolCases[] = {
     {"NulBytesInsideLines", dataFile("nul-inside.bml"), LoadStatus::Ok, "", 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text, std::string("\r\nQ\0\0\r\n\r\n A\r\n\0B", 15));
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
      }},
     {"EveryBlockUnterminated", dataFile("unterminated.bml"), LoadStatus::Ok, "", 3, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.PoolCopyright, "(c) us");
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
          EXPECT_EQ(s.Questions[1].Remark, "remark\r\n");
          EXPECT_EQ(s.Questions[1].Picture, "one.png");
-         EXPECT_EQ(rightLetters(s.Questions[2]), "B");
+         EXPECT_EQ(RightLetters(s.Questions[2]), " B");
          EXPECT_EQ(s.Questions[2].Picture, "two.png");
          EXPECT_EQ(s.Questions[3].Text, "\r\nThird\r\n\r\n only");
          EXPECT_EQ(s.Questions[3].AnswerCount, 1);
@@ -144,11 +136,11 @@ const PoolCase poolCases[] = {
          // The whole file is Windows-1252, so the UTF-8 bytes before the bad one read as two letters.
          EXPECT_EQ(s.PoolName, "Umlaut \xC3\x83\xC2\xA4");
          EXPECT_EQ(s.Questions[2].Text, "\r\nCaf\xC3\xA9\r\n\r\n A\r\n B");
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
          EXPECT_EQ(s.Questions[1].Remark, "r\r\n");
-         EXPECT_EQ(rightLetters(s.Questions[2]), "B");
+         EXPECT_EQ(RightLetters(s.Questions[2]), " B");
          EXPECT_EQ(s.Questions[2].Picture, "p.png");
-         EXPECT_EQ(rightLetters(s.Questions[3]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[3]), " A");
      }},
     {"HundredThousandQuestionLines", written([] { return repeat("#1\r\n", 100000); }), LoadStatus::Ok, "",
      500, true, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
@@ -163,7 +155,7 @@ const PoolCase poolCases[] = {
      LoadStatus::Ok, "", 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text.size(), 6u * 1000000 + 2 + 4);
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
      }},
     // Files that are no pool at all: refused at once, without reading for ever or blocking.
     {"DeviceThatNeverEnds", [](const Scratch&) { return std::string("/dev/zero"); }, LoadStatus::CannotOpen,
