@@ -64,6 +64,34 @@ std::string scratch(const std::string& name)
     return (scratchDir() / name).string();
 }
 
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The two ways in: by file name, and from the file's bytes in memory. Both must give the same.
+enum class Entry { File, Memory };
+constexpr Entry BothEntries[] = {Entry::File, Entry::Memory};
+
+const char* nameOf(Entry entry)
+{
+    return entry == Entry::File ? "from the file" : "from memory";
+}
+
+brimlow::PngLoadResult load(Entry entry, const std::string& path, RgbImage& img)
+{
+    return entry == Entry::File ? LoadPng(path, img) : brimlow::LoadPngBytes(readAll(path), img);
+}
+
+PngReadStatus read(Entry entry, const std::string& path, PngContext& ctx)
+{
+    if (entry == Entry::File)
+        return brimlow::ReadPng(path, ctx);
+    const std::string bytes = readAll(path);
+    return brimlow::ReadPngBytes(bytes, ctx);
+}
+
 Rgb pixelAt(const RgbImage& img, int x, int y)
 {
     const std::size_t at = static_cast<std::size_t>(y) * img.stride + static_cast<std::size_t>(x) * 3;
@@ -143,17 +171,20 @@ TEST_P(PngDecode, ShowsTrueColoursOverWhite)
     const std::string path = scratch(std::string(c.name) + ".png");
     ASSERT_TRUE(pngtest::writePng(path, c.png));
 
-    RgbImage img;
-    const auto result = LoadPng(path, img);
-    ASSERT_TRUE(result.ok) << result.error;
-    ASSERT_EQ(img.width, static_cast<int>(c.png.width));
-    ASSERT_EQ(img.height, static_cast<int>(c.png.height));
-    ASSERT_EQ(img.stride, paddedStride(img.width));
-    ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(img.stride) * img.height);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            EXPECT_EQ(describe(pixelAt(img, x, y)), describe(c.expected.at(y * img.width + x)))
-                << "pixel " << x << "," << y;
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        RgbImage img;
+        const auto result = load(entry, path, img);
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_EQ(img.width, static_cast<int>(c.png.width));
+        ASSERT_EQ(img.height, static_cast<int>(c.png.height));
+        ASSERT_EQ(img.stride, paddedStride(img.width));
+        ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(img.stride) * img.height);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                EXPECT_EQ(describe(pixelAt(img, x, y)), describe(c.expected.at(y * img.width + x)))
+                    << "pixel " << x << "," << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode, testing::ValuesIn(decodeCases),
@@ -224,6 +255,15 @@ TEST_P(PngFailure, GivesTheErrorAndLeavesTheBitmap)
               GetParam().openError ? "Error Opening File " + path + "!" : "Error Reading File!");
     EXPECT_EQ(img.width, 7);
     EXPECT_EQ(img.pixels, std::vector<std::uint8_t>(24, 9));
+
+    // The same bytes in memory fail to read the same way (a missing file or a folder has none).
+    if (!fs::is_regular_file(path))
+        return;
+    const auto fromMemory = brimlow::LoadPngBytes(readAll(path), img);
+    EXPECT_FALSE(fromMemory.ok);
+    EXPECT_EQ(fromMemory.error, "Error Reading File!");
+    EXPECT_EQ(img.width, 7);
+    EXPECT_EQ(img.pixels, std::vector<std::uint8_t>(24, 9));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, PngFailure, testing::ValuesIn(failCases),
@@ -256,15 +296,19 @@ TEST_P(PngLimits, RefusesLargePicturesBeforeAllocating)
     const std::string path = scratch(std::string(c.name) + ".png");
     ASSERT_TRUE(pngtest::writeBytes(path, pngtest::headerOnlyPng(c.width, c.height, c.colorType, 8)));
 
-    PngContext ctx;
-    EXPECT_EQ(brimlow::ReadPng(path, ctx), PngReadStatus::ReadFailed);
-    EXPECT_EQ(ctx.ImageData != nullptr, c.allocates);
-    EXPECT_EQ(ctx.file, nullptr);
-    EXPECT_EQ(ctx.png, nullptr);
-    EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
-    brimlow::FreePng(ctx);
-    RgbImage img;
-    EXPECT_EQ(LoadPng(path, img).error, "Error Reading File!");
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        PngContext ctx;
+        EXPECT_EQ(read(entry, path, ctx), PngReadStatus::ReadFailed);
+        EXPECT_EQ(ctx.ImageData != nullptr, c.allocates);
+        EXPECT_EQ(ctx.file, nullptr);
+        EXPECT_EQ(ctx.png, nullptr);
+        EXPECT_TRUE(ctx.bytes.empty());
+        EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
+        brimlow::FreePng(ctx);
+        RgbImage img;
+        EXPECT_EQ(load(entry, path, img).error, "Error Reading File!");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngLimits, testing::ValuesIn(limitCases),
@@ -407,12 +451,6 @@ std::string stemName(const testing::TestParamInfo<std::string>& row)
     if (GetParam().empty())                                                                                  \
     GTEST_SKIP() << "no PNG suite at " << BRIMLOW_PNGSUITE
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 struct Reference {
     RgbImage img;
     std::vector<bool> clear; // fully transparent, row-major
@@ -499,6 +537,12 @@ TEST_P(PngSuiteValid, DecodesAtHeaderSizeLikeTheReference)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": " << describe(got) << " instead of "
                               << describe(want) << (clear ? " (fully transparent)" : "");
         }
+
+    RgbImage fromMemory;
+    ASSERT_TRUE(brimlow::LoadPngBytes(readAll(path), fromMemory).ok);
+    EXPECT_EQ(fromMemory.width, img.width);
+    EXPECT_EQ(fromMemory.height, img.height);
+    EXPECT_TRUE(fromMemory.pixels == img.pixels) << "decoding from memory gives other pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteValid, testing::ValuesIn(suiteFiles("valid")), stemName);
@@ -563,10 +607,13 @@ class PngSuiteCorrupt : public testing::TestWithParam<std::string> {};
 TEST_P(PngSuiteCorrupt, IsRefused)
 {
     SKIP_WITHOUT_SUITE();
-    RgbImage img;
-    const auto result = LoadPng(suitePath("corrupt", GetParam()).string(), img);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Error Reading File!");
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        RgbImage img;
+        const auto result = load(entry, suitePath("corrupt", GetParam()).string(), img);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "Error Reading File!");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corrupt, PngSuiteCorrupt, testing::ValuesIn(suiteFiles("corrupt")), stemName);
@@ -585,13 +632,17 @@ TEST_P(PngSuiteHostile, EndsWithoutLargeAllocation)
         EXPECT_EQ(result.error, "Error Reading File!");
     }
 
-    PngContext ctx;
-    const PngReadStatus status = brimlow::ReadPng(path, ctx);
-    EXPECT_EQ(status == PngReadStatus::Ok, result.ok);
-    EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
-    EXPECT_EQ(ctx.file, nullptr);
-    EXPECT_EQ(ctx.png, nullptr);
-    brimlow::FreePng(ctx);
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        PngContext ctx;
+        const PngReadStatus status = read(entry, path, ctx);
+        EXPECT_EQ(status == PngReadStatus::Ok, result.ok);
+        EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
+        EXPECT_EQ(ctx.file, nullptr);
+        EXPECT_EQ(ctx.png, nullptr);
+        EXPECT_TRUE(ctx.bytes.empty());
+        brimlow::FreePng(ctx);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashers, PngSuiteHostile, testing::ValuesIn(suiteFiles("crashers")), stemName);
