@@ -428,7 +428,7 @@ fs::path suitePath(const char* folder, const std::string& stem)
     return fs::path(BRIMLOW_PNGSUITE) / folder / (stem + ".png");
 }
 
-// The stems of the folder's PNG files; a single empty stem (a case that skips) when it is missing.
+// The stems of the folder's PNG files; a single empty stem (a case that fails) when it is missing.
 std::vector<std::string> suiteFiles(const char* folder)
 {
     std::vector<std::string> stems;
@@ -447,9 +447,10 @@ std::string stemName(const testing::TestParamInfo<std::string>& row)
     return row.param.empty() ? std::string("SuiteMissing") : row.param;
 }
 
-#define SKIP_WITHOUT_SUITE()                                                                                 \
+// The suite is part of the sources: a checkout without it is broken, not a case to skip.
+#define FAIL_WITHOUT_SUITE()                                                                                 \
     if (GetParam().empty())                                                                                  \
-    GTEST_SKIP() << "no PNG suite at " << BRIMLOW_PNGSUITE
+    FAIL() << "no PNG suite at " << BRIMLOW_PNGSUITE
 
 struct Reference {
     RgbImage img;
@@ -513,7 +514,7 @@ class PngSuiteValid : public testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteValid, DecodesAtHeaderSizeLikeTheReference)
 {
-    SKIP_WITHOUT_SUITE();
+    FAIL_WITHOUT_SUITE();
     const fs::path path = suitePath("valid", GetParam());
     RgbImage img;
     const auto result = LoadPng(path.string(), img);
@@ -585,8 +586,7 @@ class PngSuiteTwins : public testing::TestWithParam<std::vector<std::string>> {}
 
 TEST_P(PngSuiteTwins, ComposeToIdenticalPixels)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no PNG suite at " << BRIMLOW_PNGSUITE;
+    FAIL_WITHOUT_SUITE();
     RgbImage first;
     ASSERT_TRUE(LoadPng(suitePath("valid", GetParam()[0]).string(), first).ok);
     for (std::size_t i = 1; i < GetParam().size(); ++i) {
@@ -606,7 +606,7 @@ class PngSuiteCorrupt : public testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteCorrupt, IsRefused)
 {
-    SKIP_WITHOUT_SUITE();
+    FAIL_WITHOUT_SUITE();
     for (Entry entry : BothEntries) {
         SCOPED_TRACE(nameOf(entry));
         RgbImage img;
@@ -624,7 +624,7 @@ class PngSuiteHostile : public testing::TestWithParam<std::string> {};
 // allocate what the file claims.
 TEST_P(PngSuiteHostile, EndsWithoutLargeAllocation)
 {
-    SKIP_WITHOUT_SUITE();
+    FAIL_WITHOUT_SUITE();
     const std::string path = suitePath("crashers", GetParam()).string();
     RgbImage img;
     const auto result = LoadPng(path, img);
