@@ -22,6 +22,7 @@
 #include "checker/checker.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "support/files.h"
 
 using namespace brimlow;
 namespace fs = std::filesystem;
@@ -274,11 +275,18 @@ class CheckerRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        files_["clean"] = dir_.write("clean.bml", "#1\nQ\n#2\nXA\n#\n");
-        files_["warning"] = dir_.write("warning.bml", "#pool\nName\n#1\nQ\n#2\nXA\n#\n");
-        files_["error"] = dir_.write("error.bml", "#1\nQ\n#2\n A\n#\n");
-        files_["-dash"] = dir_.write("-dash.bml", "#1\nQ\n#2\nXA\n#\n");
+        const std::vector<std::string> clean{"#1", "Q", "#2", "XA", "#"};
+        files_["clean"] = pool("clean.bml", clean);
+        files_["warning"] = pool("warning.bml", {"#pool", "Name", "#1", "Q", "#2", "XA", "#"});
+        files_["error"] = pool("error.bml", {"#1", "Q", "#2", " A", "#"});
+        files_["-dash"] = pool("-dash.bml", clean);
         files_["missing"] = dir_.file("missing.bml");
+    }
+    std::string pool(const std::string& name, const std::vector<std::string>& lines) const
+    {
+        const std::string path = dir_.file(name);
+        EXPECT_TRUE(support::writePoolFile(path, lines));
+        return path;
     }
     std::vector<std::string> args(const std::vector<std::string>& words) const
     {

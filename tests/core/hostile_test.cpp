@@ -19,6 +19,7 @@
 #include "pool/loader.h"
 #include "pool/pool.h"
 #include "pool/questiontext.h"
+#include "support/files.h"
 
 using namespace brimlow;
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ public:
     std::string write(const std::string& name, const std::string& bytes) const
     {
         const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(support::writeBytes(path, bytes)) << path;
         return path;
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -325,7 +326,8 @@ TEST_P(HostilePicture, IsRefusedOrShownWhole)
     const PictureCase& c = GetParam();
     RgbImage img;
     Scratch scratch;
-    const PngLoadResult r = LoadPng(c.file(scratch), img);
+    const std::string path = c.file(scratch);
+    const PngLoadResult r = LoadPng(path, img);
     EXPECT_EQ(invariants::brokenPictureInvariant(img, r), "");
     if (c.expected == Outcome::Refused || (c.expected == Outcome::Either && !r.ok)) {
         EXPECT_FALSE(r.ok);
@@ -336,6 +338,16 @@ TEST_P(HostilePicture, IsRefusedOrShownWhole)
         EXPECT_EQ(img.width, c.width);
         EXPECT_EQ(img.height, c.height);
     }
+
+    // The same bytes from memory end the same way (a device or a pipe hands over none).
+    if (!fs::is_regular_file(path))
+        return;
+    RgbImage fromMemory;
+    const PngLoadResult m = LoadPngBytes(support::readBytes(path), fromMemory);
+    EXPECT_EQ(invariants::brokenPictureInvariant(fromMemory, m), "");
+    EXPECT_EQ(m.ok, r.ok);
+    EXPECT_EQ(m.error, r.error);
+    EXPECT_TRUE(fromMemory.pixels == img.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePicture, testing::ValuesIn(pictureCases),

@@ -11,15 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
-#include "pngwriter.h"
+#include "support/files.h"
+#include "support/pngwriter.h"
 
 namespace fs = std::filesystem;
 using brimlow::LoadPng;
@@ -64,12 +63,6 @@ std::string scratch(const std::string& name)
     return (scratchDir() / name).string();
 }
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The two ways in: by file name, and from the file's bytes in memory. Both must give the same.
 enum class Entry { File, Memory };
 constexpr Entry BothEntries[] = {Entry::File, Entry::Memory};
@@ -81,14 +74,14 @@ const char* nameOf(Entry entry)
 
 brimlow::PngLoadResult load(Entry entry, const std::string& path, RgbImage& img)
 {
-    return entry == Entry::File ? LoadPng(path, img) : brimlow::LoadPngBytes(readAll(path), img);
+    return entry == Entry::File ? LoadPng(path, img) : brimlow::LoadPngBytes(support::readBytes(path), img);
 }
 
 PngReadStatus read(Entry entry, const std::string& path, PngContext& ctx)
 {
     if (entry == Entry::File)
         return brimlow::ReadPng(path, ctx);
-    const std::string bytes = readAll(path);
+    const std::string bytes = support::readBytes(path);
     return brimlow::ReadPngBytes(bytes, ctx);
 }
 
@@ -206,10 +199,9 @@ std::string truncatedPng()
     const TestPng png = image(16, 16, RgbType, 8, samples);
     const std::string path = scratch("whole.png");
     pngtest::writePng(path, png);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = support::readBytes(path);
     const std::string cut = scratch("truncated.png");
-    pngtest::writeBytes(cut, bytes.substr(0, bytes.size() / 2));
+    support::writeBytes(cut, bytes.substr(0, bytes.size() / 2));
     return cut;
 }
 
@@ -217,13 +209,13 @@ const FailCase failCases[] = {
     {"MissingFile", [] { return scratch("no such picture.png"); }, true},
     {"ZeroBytes",
      [] {
-         pngtest::writeBytes(scratch("empty.png"), "");
+         support::writeBytes(scratch("empty.png"), "");
          return scratch("empty.png");
      },
      false},
     {"TextFile",
      [] {
-         pngtest::writeBytes(scratch("text.png"), "This is no picture.\r\n");
+         support::writeBytes(scratch("text.png"), "This is no picture.\r\n");
          return scratch("text.png");
      },
      false},
@@ -236,7 +228,7 @@ const FailCase failCases[] = {
      false},
     {"Declared100000Square",
      [] {
-         pngtest::writeBytes(scratch("huge.png"),
+         support::writeBytes(scratch("huge.png"),
                              pngtest::headerOnlyPng(100000, 100000, PNG_COLOR_TYPE_RGB, 8));
          return scratch("huge.png");
      },
@@ -259,7 +251,7 @@ TEST_P(PngFailure, GivesTheErrorAndLeavesTheBitmap)
     // The same bytes in memory fail to read the same way (a missing file or a folder has none).
     if (!fs::is_regular_file(path))
         return;
-    const auto fromMemory = brimlow::LoadPngBytes(readAll(path), img);
+    const auto fromMemory = brimlow::LoadPngBytes(support::readBytes(path), img);
     EXPECT_FALSE(fromMemory.ok);
     EXPECT_EQ(fromMemory.error, "Error Reading File!");
     EXPECT_EQ(img.width, 7);
@@ -294,7 +286,7 @@ TEST_P(PngLimits, RefusesLargePicturesBeforeAllocating)
 {
     const LimitCase& c = GetParam();
     const std::string path = scratch(std::string(c.name) + ".png");
-    ASSERT_TRUE(pngtest::writeBytes(path, pngtest::headerOnlyPng(c.width, c.height, c.colorType, 8)));
+    ASSERT_TRUE(support::writeBytes(path, pngtest::headerOnlyPng(c.width, c.height, c.colorType, 8)));
 
     for (Entry entry : BothEntries) {
         SCOPED_TRACE(nameOf(entry));
@@ -461,7 +453,7 @@ struct Reference {
 // no gamma), composed over white with the real alpha.
 std::optional<Reference> referenceOverWhite(const fs::path& path)
 {
-    const std::string bytes = readAll(path);
+    const std::string bytes = support::readBytes(path);
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
     spng_ihdr ihdr{};
     if (!ctx || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
@@ -500,7 +492,7 @@ std::optional<Reference> referenceOverWhite(const fs::path& path)
 
 std::pair<int, int> headerSize(const fs::path& path)
 {
-    const std::string b = readAll(path);
+    const std::string b = support::readBytes(path);
     auto be32 = [&b](std::size_t at) {
         return static_cast<int>((std::uint32_t(std::uint8_t(b.at(at))) << 24) |
                                 (std::uint32_t(std::uint8_t(b.at(at + 1))) << 16) |
@@ -540,7 +532,7 @@ TEST_P(PngSuiteValid, DecodesAtHeaderSizeLikeTheReference)
         }
 
     RgbImage fromMemory;
-    ASSERT_TRUE(brimlow::LoadPngBytes(readAll(path), fromMemory).ok);
+    ASSERT_TRUE(brimlow::LoadPngBytes(support::readBytes(path), fromMemory).ok);
     EXPECT_EQ(fromMemory.width, img.width);
     EXPECT_EQ(fromMemory.height, img.height);
     EXPECT_TRUE(fromMemory.pixels == img.pixels) << "decoding from memory gives other pixels";
