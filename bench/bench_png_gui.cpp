@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Picture loading: our PNG reader (decode and compose over white) against QImage loading and a
-// QPainter compose over white, on 4000 × 3000 RGBA and RGB files generated here; and our compose
-// step alone against our decode alone.
+// Picture loading: our PNG reader (decode and compose over white, from the file or from memory)
+// against QImage loading and a QPainter compose over white, on 4000 × 3000 RGBA and RGB files
+// generated here; and our compose step alone against our decode alone.
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "pictures/pngunit.h"
+#include "support/files.h"
+#include "support/pngwriter.h"
 
 namespace {
 
@@ -46,24 +46,9 @@ bool writePicture(const std::string& path, bool alpha)
                                                                  : 0);
         }
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, Width, Height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    const pngtest::TestPng header =
+        pngtest::image(Width, Height, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, 8, {});
+    return pngtest::writePngRows(path, header, rows.data());
 }
 
 struct Files {
@@ -102,6 +87,19 @@ void BM_LoadPng(benchmark::State& state)
         brimlow::RgbImage img;
         if (!brimlow::LoadPng(path, img).ok)
             state.SkipWithError("LoadPng failed");
+        benchmark::DoNotOptimize(img.pixels.data());
+    }
+    labelOf(state);
+}
+
+// The same from bytes already in memory: what reading the file itself costs.
+void BM_LoadPngBytes(benchmark::State& state)
+{
+    const std::string bytes = support::readBytes(picture(state));
+    for (auto _ : state) {
+        brimlow::RgbImage img;
+        if (!brimlow::LoadPngBytes(bytes, img).ok)
+            state.SkipWithError("LoadPngBytes failed");
         benchmark::DoNotOptimize(img.pixels.data());
     }
     labelOf(state);
@@ -156,6 +154,7 @@ void BM_ComposeOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_LoadPng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPngBytes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QImagePainter)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComposeOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

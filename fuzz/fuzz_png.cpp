@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The bytes are a PNG file. LoadPng reads by file name, so each input is written to a file first
-// (in /dev/shm when there is one, so the disk is not touched thousands of times a second).
+// The bytes are a PNG file, decoded from memory as a picture file is decoded.
 //
 // libpng is the system's library and not instrumented, so libFuzzer sees only our few branches.
 // Two helpers make up for it: a mutator that keeps chunk checksums right and sometimes mutates the
 // inflated image data, and extra coverage counters fed from the file's structure and the outcome.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +12,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <zlib.h>
@@ -27,17 +25,6 @@ using namespace brimlow;
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 
 namespace {
-
-std::string& inputPath()
-{
-    static std::string path;
-    return path;
-}
-
-void removeInput()
-{
-    std::remove(inputPath().c_str());
-}
 
 constexpr std::size_t ExtraCounterCount = 4096;
 __attribute__((used, section("__libfuzzer_extra_counters"))) std::uint8_t extraCounters[ExtraCounterCount];
@@ -214,14 +201,6 @@ void countFeatures(const std::uint8_t* data, std::size_t size, bool ok)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
-    inputPath() = std::string(dir ? dir : "/tmp") + "/brimlow-fuzz-png-" + std::to_string(getpid()) + ".png";
-    std::atexit(removeInput);
-    return 0;
-}
-
 // libpng rejects a chunk with a wrong checksum before looking inside, so plain mutations rarely get
 // past it: most mutants get their checksums fixed, a few keep them wrong to test that path too.
 // One in four mutates the inflated image data instead, which plain mutations would only break.
@@ -242,14 +221,8 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* f = std::fopen(inputPath().c_str(), "wb");
-    if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {
-        std::perror(inputPath().c_str());
-        std::abort();
-    }
-
     RgbImage img;
-    const PngLoadResult r = LoadPng(inputPath(), img);
+    const PngLoadResult r = LoadPngBytes(std::string_view(reinterpret_cast<const char*>(data), size), img);
     if (auto broken = invariants::brokenPictureInvariant(img, r); !broken.empty()) {
         std::fprintf(stderr, "fuzz_png: invariant broken: %s\n", broken.c_str());
         std::abort();

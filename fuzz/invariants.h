@@ -14,6 +14,7 @@
 #include "pictures/pngunit.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "pool/questiontext.h"
 
 namespace brimlow::invariants {
 
@@ -103,10 +104,8 @@ inline std::string brokenPoolInvariant(const PoolState& s, const LoadResult& r)
         auto where = [i] { return "question " + std::to_string(i) + ": "; };
         if (i > s.QuestionCount) {
             // Only loaded questions are ever written.
-            bool marked = false;
-            for (int j = 1; j <= MaxAnswerMarks; ++j)
-                marked = marked || q.Right[j] != 0;
-            if (!q.Text.empty() || !q.Remark.empty() || !q.Picture.empty() || q.AnswerCount != 0 || marked)
+            if (!q.Text.empty() || !q.Remark.empty() || !q.Picture.empty() || q.AnswerCount != 0 ||
+                !RightLetters(q).empty())
                 return where() + "written, though past QuestionCount " + std::to_string(s.QuestionCount);
             continue;
         }

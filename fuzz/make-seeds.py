@@ -40,6 +40,8 @@ POOLS = {
     "cr-ends.bml": pool(["#1", "Q", "#2", "xA", " B", "#3", "remark", "#"], end="\r"),
     "bom.bml": b"\xef\xbb\xbf" + pool(["#Pool", "With BOM", "#1", "Q", "#2", "XA", "#"]),
     "cp1252.bml": pool(["#Pool", "Caf\xe9 \x80", "#1", "W\xe4hle", "#2", "X\xc4", " \x9f", "#"], encoding="latin-1"),  # bytes 0x80 and 0x9f: the euro sign and Y with diaeresis
+    # Saved as UTF-8 with a BOM, then edited in a Windows-1252 editor: the BOM must still go.
+    "bom-cp1252.bml": b"\xef\xbb\xbf" + pool(["#1", "Caf\xe9?", "#2", "XA", "#Pool", "Gr\xfc\xdfe", "#"], encoding="latin-1"),
     "nine-answers.bml": pool(["#1", "Nine", "#2"] + ["X" + c for c in "ABCDEFGHI"] + ["#"]),
     "empty-lines.bml": pool(["#1", "", "Q", "#2", "XA", "", " C", "#4", "", "#"]),
     "two-pictures.bml": pool(["#1", "Q", "#2", "XA", "#4", "first.png", "second.png", "#Time", "1"]),

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,8 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pool/linereader.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "pool/questiontext.h"
 
 namespace brimlow {
 
@@ -51,34 +52,20 @@ std::string openFailureReason(const std::string& path)
     return errno != 0 ? std::strerror(errno) : "it cannot be read";
 }
 
-std::optional<std::string> readFile(const std::string& path)
+// The lines the events point at, read from the loaded bytes by the loader's own line reader.
+std::map<int, std::string> linesOfEvents(const LoadLog& log)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The file's lines, split by the loader's rules, so a line number from the loader finds its text.
-std::vector<std::string_view> splitLines(std::string_view bytes)
-{
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    if (auto ctrlZ = bytes.find('\x1A'); ctrlZ != std::string_view::npos)
-        bytes = bytes.substr(0, ctrlZ);
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(bytes.substr(start));
-            break;
+    std::set<int> wanted;
+    for (const LoadEvent& e : log.events)
+        wanted.insert(e.line);
+    std::map<int, std::string> lines;
+    PoolLineReader reader(log.bytes);
+    std::string_view line;
+    for (auto next = wanted.begin(); next != wanted.end() && reader.next(line);)
+        if (reader.lineNo() == *next) {
+            lines.emplace(*next, line);
+            ++next;
         }
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
-    }
     return lines;
 }
 
@@ -158,9 +145,8 @@ std::optional<std::string> pictureProblem(const fs::path& folder, const std::str
 
 class ReportBuilder {
 public:
-    ReportBuilder(PoolReport& report, const PoolState& s, const LoadLog& log,
-                  const std::vector<std::string_view>& lines)
-        : r_(report), s_(s), lines_(lines)
+    ReportBuilder(PoolReport& report, const PoolState& s, const LoadLog& log)
+        : r_(report), s_(s), lines_(linesOfEvents(log))
     {
         std::set<std::pair<Kind, int>> seen;
         for (const LoadEvent& e : log.events)
@@ -200,9 +186,8 @@ private:
 
     std::string_view lineText(int line) const
     {
-        if (line < 1 || static_cast<std::size_t>(line) > lines_.size())
-            return {};
-        return lines_[static_cast<std::size_t>(line - 1)];
+        auto it = lines_.find(line);
+        return it == lines_.end() ? std::string_view() : it->second;
     }
 
     void summarizeQuestions()
@@ -210,9 +195,9 @@ private:
         for (int k = 1; k <= s_.QuestionCount && k <= MaxQuestions; ++k) {
             const dbrec& q = s_.Questions[k];
             QuestionSummary sum{k, q.Text, {}, q.AnswerCount, q.Remark, q.Picture, startLine(k)};
-            for (int j = 1; j <= MaxAnswerMarks; ++j)
-                if (q.Right[j] != 0)
-                    sum.right.push_back(static_cast<char>('A' + j - 1));
+            for (char letter : RightLetters(q))
+                if (letter != ' ')
+                    sum.right.push_back(letter);
             r_.questions.push_back(std::move(sum));
         }
     }
@@ -361,7 +346,7 @@ private:
 
     PoolReport& r_;
     const PoolState& s_;
-    const std::vector<std::string_view>& lines_;
+    const std::map<int, std::string> lines_; // by line number
     std::vector<LoadEvent> events_;
     std::map<int, int> startLine_;
     std::map<int, int> pictureLine_;
@@ -425,9 +410,7 @@ PoolReport CheckPoolFile(const std::string& path)
                               "the file is not valid UTF-8, so it is read as Windows-1252; save it as "
                               "UTF-8 if its accented letters look wrong"});
 
-    const std::string bytes = readFile(path).value_or(std::string());
-    const std::vector<std::string_view> lines = splitLines(bytes);
-    ReportBuilder(r, *state, log, lines).build();
+    ReportBuilder(r, *state, log).build();
 
     std::ranges::stable_sort(r.findings, {}, &Finding::line);
     return r;

@@ -33,17 +33,28 @@ void cappedFree(png_structp, png_voidp p)
     std::free(p);
 }
 
-// Every libpng error ends the read at the setjmp in decodeOpenFile; nothing is printed.
+// Every libpng error ends the read at the setjmp in decode; nothing is printed.
 [[noreturn]] void onError(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
 void onWarning(png_structp, png_const_charp) {}
 
-// Runs the whole libpng read on ctx->file. Between setjmp and any longjmp this frame holds no
-// object with a destructor and changes no local: everything the read owns lives in *ctx, which
-// outlives the jump, so ReadPng can release it whichever way this returns.
-bool decodeOpenFile(PngContext* const ctx)
+// libpng's reader for ctx->bytes. Running out is an error, as a short read of a file is.
+void readBytes(png_structp png, png_bytep out, std::size_t length)
+{
+    auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
+    if (length > ctx->bytes.size() - ctx->bytesTaken)
+        png_error(png, "Read Error");
+    std::memcpy(out, ctx->bytes.data() + ctx->bytesTaken, length);
+    ctx->bytesTaken += length;
+}
+
+// Runs the whole libpng read on ctx->file, or on ctx->bytes when there is no file. Between setjmp
+// and any longjmp this frame holds no object with a destructor and changes no local: everything
+// the read owns lives in *ctx, which outlives the jump, so the caller can release it whichever way
+// this returns.
+bool decode(PngContext* const ctx)
 {
     ctx->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, ctx, onError, onWarning, ctx, cappedMalloc,
                                         cappedFree);
@@ -56,7 +67,10 @@ bool decodeOpenFile(PngContext* const ctx)
     if (ctx->info == nullptr)
         return false;
 
-    png_init_io(ctx->png, ctx->file);
+    if (ctx->file != nullptr)
+        png_init_io(ctx->png, ctx->file);
+    else
+        png_set_read_fn(ctx->png, ctx, readBytes);
     png_set_read_status_fn(ctx->png, nullptr);
     png_set_user_limits(ctx->png, MaxPngSide, MaxPngSide);
     png_set_chunk_malloc_max(ctx->png, MaxPngChunkBytes);
@@ -103,9 +117,11 @@ bool decodeOpenFile(PngContext* const ctx)
     return true;
 }
 
-// Destroys the libpng structures and closes the file; safe to call twice.
+// Destroys the libpng structures, closes the file and forgets the bytes; safe to call twice.
 void closeReader(PngContext& ctx)
 {
+    ctx.bytes = {};
+    ctx.bytesTaken = 0;
     if (ctx.png != nullptr)
         png_destroy_read_struct(&ctx.png, &ctx.info, nullptr);
     ctx.png = nullptr;
@@ -162,7 +178,16 @@ PngReadStatus ReadPng(const std::string& name, PngContext& ctx)
     if (ctx.file == nullptr)
         return PngReadStatus::OpenFailed;
 
-    const bool ok = decodeOpenFile(&ctx);
+    const bool ok = decode(&ctx);
+    closeReader(ctx);
+    return ok ? PngReadStatus::Ok : PngReadStatus::ReadFailed;
+}
+
+PngReadStatus ReadPngBytes(std::string_view bytes, PngContext& ctx)
+{
+    ctx.bytes = bytes;
+    ctx.bytesTaken = 0;
+    const bool ok = decode(&ctx);
     closeReader(ctx);
     return ok ? PngReadStatus::Ok : PngReadStatus::ReadFailed;
 }
@@ -234,15 +259,19 @@ void FreePng(PngContext& ctx)
     ctx.RowPointers = nullptr;
 }
 
-PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap)
+namespace {
+
+// The end of both loads: the error for `status`, or the decoded picture over a white canvas in
+// `bitmap`. Releases ctx's buffers either way.
+PngLoadResult composeOverWhite(PngContext& ctx, PngReadStatus status, const std::string& name,
+                               RgbImage& bitmap)
 {
-    PngContext ctx;
     struct Release {
         PngContext& ctx;
         ~Release() { FreePng(ctx); }
     } release{ctx};
 
-    switch (ReadPng(name, ctx)) {
+    switch (status) {
     case PngReadStatus::OpenFailed:
         return {false, "Error Opening File " + name + "!"};
     case PngReadStatus::ReadFailed:
@@ -268,6 +297,20 @@ PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap)
     DrawPng(ctx, image, 0, 0);
     bitmap = std::move(image);
     return {true, {}};
+}
+
+} // namespace
+
+PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap)
+{
+    PngContext ctx;
+    return composeOverWhite(ctx, ReadPng(name, ctx), name, bitmap);
+}
+
+PngLoadResult LoadPngBytes(std::string_view bytes, RgbImage& bitmap)
+{
+    PngContext ctx;
+    return composeOverWhite(ctx, ReadPngBytes(bytes, ctx), {}, bitmap);
 }
 
 } // namespace brimlow

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // libpng's structures, so this header needs no <png.h>.
@@ -40,7 +41,9 @@ constexpr std::size_t MaxPngLibraryAllocation = std::size_t{4} << 20;
 // ReadPng closes `file` and destroys `png`/`info` before it returns; `ImageData` and `RowPointers`
 // (malloc'd) stay until FreePng.
 struct PngContext {
-    std::FILE* file = nullptr;
+    std::FILE* file = nullptr;  // what ReadPng reads
+    std::string_view bytes;     // what ReadPngBytes reads; not owned, forgotten on return
+    std::size_t bytesTaken = 0; // how many of `bytes` libpng has read so far
     png_struct_def* png = nullptr;
     png_info_def* info = nullptr;
     std::uint8_t* ImageData = nullptr;    // ImageHeight rows of RowBytes bytes, top row first
@@ -61,6 +64,10 @@ enum class PngReadStatus { Ok, OpenFailed, ReadFailed };
 // the caller releases the pixel buffers with FreePng, also after a failure.
 PngReadStatus ReadPng(const std::string& name, PngContext& ctx);
 
+// The same for a PNG file already in memory: the same limits, and ReadFailed wherever ReadPng
+// would give it. `bytes` are only read during the call.
+PngReadStatus ReadPngBytes(std::string_view bytes, PngContext& ctx);
+
 // Allocates ImageData and RowPointers for ctx's size, releasing earlier ones. False (nothing
 // allocated) when the decoded size passes MaxDecodedBytes or memory runs out.
 bool AllocImage(PngContext& ctx);
@@ -76,5 +83,8 @@ void FreePng(PngContext& ctx);
 // Decodes the PNG file `name` and composes it over white into `bitmap`. On failure `bitmap` is
 // left as it was and the result carries the error text.
 PngLoadResult LoadPng(const std::string& name, RgbImage& bitmap);
+
+// The same for a PNG file already in memory; its one error is "Error Reading File!".
+PngLoadResult LoadPngBytes(std::string_view bytes, RgbImage& bitmap);
 
 } // namespace brimlow

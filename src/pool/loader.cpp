@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pool/loader.h"
 
+#include "pool/linereader.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,13 +14,12 @@
 #include <memory>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace brimlow {
 namespace {
 
 constexpr std::string_view CrLf = "\r\n";
-constexpr std::string_view Bom = "\xEF\xBB\xBF";
-constexpr char CtrlZ = '\x1A';
 constexpr std::size_t MaxPictureChars = 255;
 // A pool is text for at most 500 questions; a bigger file is refused before it is read, so that
 // loading it (a few times its size at the peak) cannot take all the memory there is.
@@ -29,124 +30,6 @@ void bump(int& n)
 {
     if (n < INT_MAX)
         ++n;
-}
-
-// --- Encoding ---------------------------------------------------------------------------------
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
-bool isValidUtf8(std::string_view text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = p + text.size();
-    while (p < end) {
-        // Pools are mostly ASCII: pass it eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (word & 0x8080808080808080ull)
-                break;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        std::ptrdiff_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < len || p[1] < lo || p[1] > hi)
-            return false;
-        for (std::ptrdiff_t k = 2; k < len; ++k)
-            if ((p[k] & 0xC0u) != 0x80u)
-                return false;
-        p += len;
-    }
-    return true;
-}
-
-// Windows-1252 bytes 0x80 to 0x9F. The five bytes Windows leaves undefined keep their own value.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char32_t fromWindows1252(unsigned char c)
-{
-    return c >= 0x80 && c <= 0x9F ? Cp1252High[c - 0x80u] : c;
-}
-
-std::size_t utf8Size(char32_t cp)
-{
-    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
-}
-
-bool isAscii(std::string_view text)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if (word & 0x8080808080808080ull)
-            return false;
-    }
-    for (; p < end; ++p)
-        if (static_cast<unsigned char>(*p) >= 0x80)
-            return false;
-    return true;
-}
-
-// Puts `line` into `out` as UTF-8, reusing out's room.
-void windows1252ToUtf8(std::string_view line, std::string& out)
-{
-    std::size_t size = 0;
-    for (char ch : line)
-        size += utf8Size(fromWindows1252(static_cast<unsigned char>(ch)));
-    out.resize(size);
-    char* o = out.data();
-    for (char ch : line) {
-        const char32_t cp = fromWindows1252(static_cast<unsigned char>(ch));
-        if (cp < 0x80) {
-            *o++ = static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            *o++ = static_cast<char>(0xC0 | (cp >> 6));
-            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            *o++ = static_cast<char>(0xE0 | (cp >> 12));
-            *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-}
-
-// The bytes the reader sees: cut at Ctrl-Z, without a BOM. `windows1252` tells whether each
-// line still has to be converted to UTF-8; CR, LF and "#" are the same bytes in both encodings.
-std::string_view textOf(std::string_view bytes, bool& windows1252)
-{
-    bytes = bytes.substr(0, bytes.find(CtrlZ));
-    windows1252 = !isValidUtf8(bytes);
-    if (!windows1252 && bytes.starts_with(Bom))
-        bytes.remove_prefix(Bom.size());
-    return bytes;
 }
 
 // The first `count` characters of a UTF-8 string, never cutting a character in two.
@@ -162,52 +45,7 @@ std::string_view firstChars(std::string_view s, std::size_t count)
     return s;
 }
 
-// --- Lines ------------------------------------------------------------------------------------
-
-// Splits text into lines. CR LF, a lone CR and a lone LF each end a line; the text after the last
-// line end is a line only when it is not empty.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0)) {}
-
-    bool atEnd() const { return pos_ >= text_.size(); }
-    int lineNo() const { return lineNo_; }
-
-    // The next line without its line end; false at the end of the text.
-    bool next(std::string_view& line)
-    {
-        if (atEnd())
-            return false;
-        // The next CR and the next LF are each searched once per stretch of text, so mixed and
-        // very long lines stay linear.
-        if (cr_ < pos_)
-            cr_ = find('\r', pos_);
-        if (lf_ < pos_)
-            lf_ = find('\n', pos_);
-        const std::size_t end = std::min(cr_, lf_);
-        line = text_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        if (end == cr_ && pos_ < text_.size() && text_[pos_] == '\n')
-            ++pos_;
-        bump(lineNo_);
-        return true;
-    }
-
-private:
-    std::size_t find(char c, std::size_t from) const
-    {
-        if (from >= text_.size())
-            return text_.size();
-        const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::size_t cr_;
-    std::size_t lf_;
-    int lineNo_ = 0;
-};
+// --- Marker lines ------------------------------------------------------------------------------
 
 bool isMarker(std::string_view line)
 {
@@ -242,13 +80,13 @@ bool isPlainEndMarker(std::string_view line)
 // Reads a pool question by question. ReadQuestion is one step; the loader repeats it to the end.
 class QuestionReader {
 public:
-    QuestionReader(PoolState& s, std::string_view text, bool windows1252, LoadLog* log)
-        : s_(s), lines_(text), log_(log), windows1252_(windows1252), questionNo_(s.QuestionCount),
-          firstNo_(s.QuestionCount + 1)
+    QuestionReader(PoolState& s, std::string_view bytes, LoadLog* log)
+        : s_(s), lines_(bytes), log_(log), questionNo_(s.QuestionCount), firstNo_(s.QuestionCount + 1)
     {
     }
 
     bool atEnd() const { return lines_.atEnd(); }
+    bool windows1252() const { return lines_.windows1252(); }
     bool tooManyQuestions() const { return questionNo_ > MaxQuestions; }
 
     // One header entry or the blocks of one question. Steps 2 to 8 are tried in this order, each
@@ -324,10 +162,6 @@ private:
             return false;
         }
         CurLineNo = lines_.lineNo();
-        if (windows1252_ && !isAscii(CurLine)) {
-            windows1252ToUtf8(CurLine, converted_);
-            CurLine = converted_;
-        }
         CurLineEmpty = CurLine.empty();
         if (CurLineEmpty)
             CurLine = " ";
@@ -491,10 +325,8 @@ private:
     }
 
     PoolState& s_;
-    LineReader lines_;
+    PoolLineReader lines_;
     LoadLog* log_;
-    const bool windows1252_;
-    std::string converted_; // the current line in UTF-8, when the file is Windows-1252
 
     std::string_view CurLine = " ";
     int CurLineNo = 0;
@@ -505,16 +337,14 @@ private:
     const int firstNo_;        // number the file's first question gets
 };
 
-// Reads all of `text` into `s`.
+// Reads all of `bytes` into `s`.
 LoadResult readPool(PoolState& s, std::string_view bytes, LoadLog* log)
 {
     if (log)
         *log = LoadLog{};
-    bool windows1252 = false;
-    const std::string_view text = textOf(bytes, windows1252);
+    QuestionReader reader(s, bytes, log);
     if (log)
-        log->windows1252 = windows1252;
-    QuestionReader reader(s, text, windows1252, log);
+        log->windows1252 = reader.windows1252();
     while (!reader.atEnd())
         reader.ReadQuestion();
     reader.finish();
@@ -611,6 +441,8 @@ LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
         file.reset();
         s.PoolFolder = folderOf(path);
         result = readPool(s, bytes, log);
+        if (log)
+            log->bytes = std::move(bytes);
     } catch (const std::bad_alloc&) {
         // Half a pool is no pool: leave it empty, as the open command handed it over.
         ResetPool(s);

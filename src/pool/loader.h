@@ -59,6 +59,9 @@ struct LoadLog {
     bool windows1252 = false;  // the file is no valid UTF-8 and was read as Windows-1252
     int questionsInFile = 0;   // "#1" lines met, also those past 500
     int eventsDropped = 0;     // events past MaxLogEvents, not kept
+    // LoadQuestionFile only: the file's bytes as it read them, so the checker quotes the very lines
+    // the events are about (read them with PoolLineReader).
+    std::string bytes;
 };
 // A hostile file could make one event of almost every byte: past this many, events are counted in
 // eventsDropped instead, except the QuestionStart of questions 1 to 501.

@@ -22,6 +22,7 @@
 #include "checker/checker.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "support/files.h"
 
 using namespace brimlow;
 namespace fs = std::filesystem;
@@ -183,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"ends_inside_question_block", "#1\nQ\n", {{E, 1, 1}, {W, 1, 1}}},
         FindingCase{"windows_1252", "#1\nCaf\xE9?\n#2\nXA\n#\n", {{W, 0, 0}}},
         FindingCase{"utf8", "#1\nCaf\xC3\xA9?\n#2\nXA\n#\n", {}},
+        FindingCase{"bom_then_windows_1252", "\xEF\xBB\xBF#1\nCaf\xE9?\n#2\nXA\n#\n", {{W, 0, 0}}},
         FindingCase{"missing_picture", "#1\nQ\n#2\nXA\n#4\nnothere.png\n#\n", {{E, 6, 1}}},
         // the last name of a picture block counts
         FindingCase{"picture_second_name_missing", "#1\nQ\n#2\nXA\n#4\ndot.png\ngone.png\n#\n", {{E, 7, 1}}},
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindingCase{"cannot_open", std::nullopt, {{E, 0, 0}}}, FindingCase{"empty_file", "", {}},
         FindingCase{"exactly_500", manyQuestions(500), {}},
         FindingCase{"more_than_500", manyQuestions(502), {{E, 2001, 501}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(Checker, FolderIsNoPool)
 {
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Checker, CheckerPictures,
                                            PictureCase{"text_named_bmp", "fake.bmp", "not a picture", true},
                                            PictureCase{"empty_file", "empty.bmp", "", true},
                                            PictureCase{"folder", "folder.png", std::nullopt, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // A named pipe as the picture must be reported, not opened: opening it would block the check.
 TEST(Checker, NamedPipePictureIsReportedWithoutBlocking)
@@ -273,11 +275,18 @@ class CheckerRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        files_["clean"] = dir_.write("clean.bml", "#1\nQ\n#2\nXA\n#\n");
-        files_["warning"] = dir_.write("warning.bml", "#pool\nName\n#1\nQ\n#2\nXA\n#\n");
-        files_["error"] = dir_.write("error.bml", "#1\nQ\n#2\n A\n#\n");
-        files_["-dash"] = dir_.write("-dash.bml", "#1\nQ\n#2\nXA\n#\n");
+        const std::vector<std::string> clean{"#1", "Q", "#2", "XA", "#"};
+        files_["clean"] = pool("clean.bml", clean);
+        files_["warning"] = pool("warning.bml", {"#pool", "Name", "#1", "Q", "#2", "XA", "#"});
+        files_["error"] = pool("error.bml", {"#1", "Q", "#2", " A", "#"});
+        files_["-dash"] = pool("-dash.bml", clean);
         files_["missing"] = dir_.file("missing.bml");
+    }
+    std::string pool(const std::string& name, const std::vector<std::string>& lines) const
+    {
+        const std::string path = dir_.file(name);
+        EXPECT_TRUE(support::writePoolFile(path, lines));
+        return path;
     }
     std::vector<std::string> args(const std::vector<std::string>& words) const
     {

@@ -18,6 +18,8 @@
 #include "pictures/pngunit.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "pool/questiontext.h"
+#include "support/files.h"
 
 using namespace brimlow;
 namespace fs = std::filesystem;
@@ -61,7 +63,7 @@ public:
     std::string write(const std::string& name, const std::string& bytes) const
     {
         const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_TRUE(support::writeBytes(path, bytes)) << path;
         return path;
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
@@ -77,15 +79,6 @@ std::string repeat(std::string_view piece, int times)
     for (int i = 0; i < times; ++i)
         out += piece;
     return out;
-}
-
-std::string rightLetters(const dbrec& q)
-{
-    std::string letters;
-    for (int j = 1; j <= MaxAnswerMarks; ++j)
-        if (q.Right[j] == 1)
-            letters += static_cast<char>('A' + j - 1);
-    return letters;
 }
 
 // --- Pools ------------------------------------------------------------------------------------
@@ -120,15 +113,15 @@ const PoolCase poolCases[] = {
     {"NulBytesInsideLines", dataFile("nul-inside.bml"), LoadStatus::Ok, "", 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text, std::string("\r\nQ\0\0\r\n\r\n A\r\n\0B", 15));
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
      }},
     {"EveryBlockUnterminated", dataFile("unterminated.bml"), LoadStatus::Ok, "", 3, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.PoolCopyright, "(c) us");
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
          EXPECT_EQ(s.Questions[1].Remark, "remark\r\n");
          EXPECT_EQ(s.Questions[1].Picture, "one.png");
-         EXPECT_EQ(rightLetters(s.Questions[2]), "B");
+         EXPECT_EQ(RightLetters(s.Questions[2]), " B");
          EXPECT_EQ(s.Questions[2].Picture, "two.png");
          EXPECT_EQ(s.Questions[3].Text, "\r\nThird\r\n\r\n only");
          EXPECT_EQ(s.Questions[3].AnswerCount, 1);
@@ -144,11 +137,11 @@ const PoolCase poolCases[] = {
          // The whole file is Windows-1252, so the UTF-8 bytes before the bad one read as two letters.
          EXPECT_EQ(s.PoolName, "Umlaut \xC3\x83\xC2\xA4");
          EXPECT_EQ(s.Questions[2].Text, "\r\nCaf\xC3\xA9\r\n\r\n A\r\n B");
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
          EXPECT_EQ(s.Questions[1].Remark, "r\r\n");
-         EXPECT_EQ(rightLetters(s.Questions[2]), "B");
+         EXPECT_EQ(RightLetters(s.Questions[2]), " B");
          EXPECT_EQ(s.Questions[2].Picture, "p.png");
-         EXPECT_EQ(rightLetters(s.Questions[3]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[3]), " A");
      }},
     {"HundredThousandQuestionLines", written([] { return repeat("#1\r\n", 100000); }), LoadStatus::Ok, "",
      500, true, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
@@ -163,7 +156,7 @@ const PoolCase poolCases[] = {
      LoadStatus::Ok, "", 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text.size(), 6u * 1000000 + 2 + 4);
-         EXPECT_EQ(rightLetters(s.Questions[1]), "A");
+         EXPECT_EQ(RightLetters(s.Questions[1]), " A");
      }},
     // Files that are no pool at all: refused at once, without reading for ever or blocking.
     {"DeviceThatNeverEnds", [](const Scratch&) { return std::string("/dev/zero"); }, LoadStatus::CannotOpen,
@@ -213,7 +206,7 @@ TEST_P(HostilePool, LoadsWithItsExpectedResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePool, testing::ValuesIn(poolCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- A 200 MB file of one single line -----------------------------------------------------------
 
@@ -333,7 +326,8 @@ TEST_P(HostilePicture, IsRefusedOrShownWhole)
     const PictureCase& c = GetParam();
     RgbImage img;
     Scratch scratch;
-    const PngLoadResult r = LoadPng(c.file(scratch), img);
+    const std::string path = c.file(scratch);
+    const PngLoadResult r = LoadPng(path, img);
     EXPECT_EQ(invariants::brokenPictureInvariant(img, r), "");
     if (c.expected == Outcome::Refused || (c.expected == Outcome::Either && !r.ok)) {
         EXPECT_FALSE(r.ok);
@@ -344,9 +338,19 @@ TEST_P(HostilePicture, IsRefusedOrShownWhole)
         EXPECT_EQ(img.width, c.width);
         EXPECT_EQ(img.height, c.height);
     }
+
+    // The same bytes from memory end the same way (a device or a pipe hands over none).
+    if (!fs::is_regular_file(path))
+        return;
+    RgbImage fromMemory;
+    const PngLoadResult m = LoadPngBytes(support::readBytes(path), fromMemory);
+    EXPECT_EQ(invariants::brokenPictureInvariant(fromMemory, m), "");
+    EXPECT_EQ(m.ok, r.ok);
+    EXPECT_EQ(m.error, r.error);
+    EXPECT_TRUE(fromMemory.pixels == img.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePicture, testing::ValuesIn(pictureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "pool/loader.h"
 #include "pool/pool.h"
+#include "pool/questiontext.h"
 
 using namespace brimlow;
 namespace fs = std::filesystem;
@@ -27,19 +28,9 @@ std::unique_ptr<PoolState> load(std::string_view bytes, LoadLog* log = nullptr)
     return s;
 }
 
-// Letters of the right answers, as the solution shows them.
-std::string rightLetters(const dbrec& q)
-{
-    std::string letters;
-    for (int j = 1; j <= MaxAnswerMarks; ++j)
-        if (q.Right[j] == 1)
-            letters.push_back(static_cast<char>('A' + j - 1));
-    return letters;
-}
-
 struct Question {
     std::string text;
-    std::string right;
+    std::string right; // as the solution lists them: " A C"
     int answers = 0;
     std::string remark;
     std::string picture;
@@ -53,7 +44,7 @@ void expectQuestions(const PoolState& s, const std::vector<Question>& expected)
         const dbrec& q = s.Questions[i];
         const Question& e = expected[static_cast<std::size_t>(i - 1)];
         EXPECT_EQ(q.Text, e.text);
-        EXPECT_EQ(rightLetters(q), e.right);
+        EXPECT_EQ(RightLetters(q), e.right);
         EXPECT_EQ(q.AnswerCount, e.answers);
         EXPECT_EQ(q.Remark, e.remark);
         EXPECT_EQ(q.Picture, e.picture);
@@ -62,7 +53,7 @@ void expectQuestions(const PoolState& s, const std::vector<Question>& expected)
     if (s.QuestionCount < MaxQuestions) {
         const dbrec& next = s.Questions[s.QuestionCount + 1];
         EXPECT_TRUE(next.Text.empty() && next.Remark.empty() && next.Picture.empty());
-        EXPECT_EQ(rightLetters(next), "");
+        EXPECT_EQ(RightLetters(next), "");
     }
 }
 
@@ -83,50 +74,50 @@ const std::vector<PoolCase> PoolCases = {
      "#1\nWhich planet is closest to the Sun?\n#2\nXA: Mercury\n B: Venus\n C: Mars\n"
      "#3\nMercury needs 88 days for one orbit.\n"
      "#1\nWhich of these are gas giants?\n#2\nXA: Jupiter\n B: Mars\nXC: Saturn\n#4\ngiants.png\n#\n",
-     {{"\r\nWhich planet is closest to the Sun?\r\n\r\n A: Mercury\r\n B: Venus\r\n C: Mars", "A", 3,
+     {{"\r\nWhich planet is closest to the Sun?\r\n\r\n A: Mercury\r\n B: Venus\r\n C: Mars", " A", 3,
        "Mercury needs 88 days for one orbit.\r\n", ""},
-      {"\r\nWhich of these are gas giants?\r\n\r\n A: Jupiter\r\n B: Mars\r\n C: Saturn", "AC", 3, "",
+      {"\r\nWhich of these are gas giants?\r\n\r\n A: Jupiter\r\n B: Mars\r\n C: Saturn", " A C", 3, "",
        "giants.png"}},
      "Star school, free to use",
      "Planets, part 1",
      "10 minutes"},
     {"QuestionTextOfSeveralLines",
      "#1\nFirst line\nsecond line\n#2\nXyes\nno\n#\n",
-     {{"\r\nFirst line\r\nsecond line\r\n\r\n yes\r\nno", "A", 2, "", ""}}},
+     {{"\r\nFirst line\r\nsecond line\r\n\r\n yes\r\nno", " A", 2, "", ""}}},
     {"AnswerBlockClosedByPictureMarkerGoesOn",
      "#1\nQ\n#2\nXa\nb\n#4\np.png\n#1\nQ2\n#2\nXc\n#\n",
-     {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", "p.png"}, {"\r\nQ2\r\n\r\n c", "A", 1, "", ""}}},
+     {{"\r\nQ\r\n\r\n a\r\nb", " A", 2, "", "p.png"}, {"\r\nQ2\r\n\r\n c", " A", 1, "", ""}}},
     {"AnswerBlockClosedByQuestionMarkerHoldsItBack",
      "#1\nQ1\n#2\nXa\n#1\nQ2\n#2\nb\nXc\n#\n",
-     {{"\r\nQ1\r\n\r\n a", "A", 1, "", ""}, {"\r\nQ2\r\n\r\nb\r\n c", "B", 2, "", ""}}},
+     {{"\r\nQ1\r\n\r\n a", " A", 1, "", ""}, {"\r\nQ2\r\n\r\nb\r\n c", " B", 2, "", ""}}},
     {"AnswerBlockClosedByHeaderKeyHoldsItBack",
      "#1\nQ\n#2\nXa\n#Pool\nOrbits\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}},
      "",
      "Orbits"},
     {"RemarkClosedByPictureMarkerGoesOn",
      "#1\nQ\n#2\nXa\n#3\nR1\nR2\n#4\np.png\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "R1\r\nR2\r\n", "p.png"}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "R1\r\nR2\r\n", "p.png"}}},
     {"RemarkWithoutAnswersReadsPastTheNextQuestionMarker",
      "#1\nQ1\n#3\nR\n#1\nQ2\n#2\nXa\n#\n",
-     {{"\r\nQ1\r\n\r\n a", "A", 1, "R\r\n", ""}}},
+     {{"\r\nQ1\r\n\r\n a", " A", 1, "R\r\n", ""}}},
     {"RemarkWithoutAnswersReadsPastAHeaderKey",
      "#1\nQ\n#3\nR\n#Time\n5 minutes\n#2\nXa\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "R\r\n", ""}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "R\r\n", ""}}},
     {"PictureBlockHoldsBackItsClosingLine",
      "#1\nQ\n#2\nXa\n#4\np.png\n#3\nlate remark\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "late remark\r\n", "p.png"}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "late remark\r\n", "p.png"}}},
     {"PictureWithoutAnswersHoldsBackTheNextQuestion",
      "#1\nQ1\n#4\np.png\n#1\nQ2\n#2\nXa\n#\n",
-     {{"\r\nQ1", "", 0, "", "p.png"}, {"\r\nQ2\r\n\r\n a", "A", 1, "", ""}}},
+     {{"\r\nQ1", "", 0, "", "p.png"}, {"\r\nQ2\r\n\r\n a", " A", 1, "", ""}}},
     {"QuestionBlockTakesUpRemarkMarker", "#1\nQ\n#3\nR\n#\n", {{"\r\nQ", "", 0, "R\r\n", ""}}},
     {"QuestionBlockTakesUpPictureMarker", "#1\nQ\n#4\np.png\n#\n", {{"\r\nQ", "", 0, "", "p.png"}}},
     {"QuestionWithoutAnswersSwallowsTheNext",
      "#1\nQ1\n#1\nQ2\n#2\nXa\n#\n",
-     {{"\r\nQ1\r\n\r\n a", "A", 1, "", ""}}},
+     {{"\r\nQ1\r\n\r\n a", " A", 1, "", ""}}},
     {"QuestionBlockClosedByHeaderKeyLosesTheEntry",
      "#1\nQ\n#Pool\nOrbits\n#2\nXa\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}}},
     {"HeaderValueGoesOnToTheLaterKeys", // "#Pool" as the time value is no key any more
      "#Time\n#Pool\nP\n#Pool\n#Time\nT\n",
      {},
@@ -135,89 +126,99 @@ const std::vector<PoolCase> PoolCases = {
      "T"},
     {"HeaderValueThatIsQuestionMarkerStartsAQuestion",
      "#Copyright\n#1\nQ\n#2\nXa\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}},
      "#1"},
     {"HeaderKeyInOtherCaseIsSkippedWithItsValue",
      "#pool\nOrbits\n#TIME\n5\n#1\nQ\n#2\nXa\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}}},
     {"HeaderKeyWithTrailingSpaceIsNoKey", "#Pool \nOrbits\n#\n", {}},
     {"NineAnswersXOnTheNinthMarksNothing",
      "#1\nQ\n#2\nXa\nb\nc\nd\ne\nf\ng\nXh\nXi\n#\n",
-     {{"\r\nQ\r\n\r\n a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n h\r\nXi", "AH", 9, "", ""}}},
+     {{"\r\nQ\r\n\r\n a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n h\r\nXi", " A H", 9, "", ""}}},
     {"LowerCaseXMarksOtherFirstCharactersStay",
      "#1\nQ\n#2\nxa\nYb\n-c\n#\n",
-     {{"\r\nQ\r\n\r\n a\r\nYb\r\n-c", "A", 3, "", ""}}},
+     {{"\r\nQ\r\n\r\n a\r\nYb\r\n-c", " A", 3, "", ""}}},
     {"CopyrightKeyAsLastLineGivesASpace",
      "#1\nQ\n#2\nXa\n#\n#Copyright",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}},
      " "},
     {"OnlyPoolEntry", "#Pool\nOrbits\n", {}, "", "Orbits"},
     {"PictureBlockWithTwoLinesKeepsTheSecond",
      "#1\nQ\n#2\nXa\n#4\nfirst.png\nsecond.png\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", "second.png"}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", "second.png"}}},
     {"QuestionMarkerDirectlyFollowedByAnswerMarker",
      "#1\n#2\nXa\nb\n#3\nR\n#\n",
      {{"\r\nXa\r\nb", "", 0, "R\r\n", ""}}},
     {"EmptyLineInAnswerBlockIsABlankAnswer",
      "#1\nQ\n#2\nXa\n\nb\n#\n",
-     {{"\r\nQ\r\n\r\n a\r\n \r\nb", "A", 3, "", ""}}},
-    {"EmptyLineInPictureBlockIsASpace", "#1\nQ\n#2\nXa\n#4\n\n#\n", {{"\r\nQ\r\n\r\n a", "A", 1, "", " "}}},
+     {{"\r\nQ\r\n\r\n a\r\n \r\nb", " A", 3, "", ""}}},
+    {"EmptyLineInPictureBlockIsASpace", "#1\nQ\n#2\nXa\n#4\n\n#\n", {{"\r\nQ\r\n\r\n a", " A", 1, "", " "}}},
     {"EmptyLineInQuestionAndRemark",
      "#1\nQ\n\nmore\n#2\nXa\n#3\nR\n\n#\n",
-     {{"\r\nQ\r\n \r\nmore\r\n\r\n a", "A", 1, "R\r\n \r\n", ""}}},
+     {{"\r\nQ\r\n \r\nmore\r\n\r\n a", " A", 1, "R\r\n \r\n", ""}}},
     {"EmptyFile", "", {}},
     {"MarkersCountByTheirFirstTwoCharacters",
      "#1 first\nQ\n#2 answers\nXa\n#3 note\nR\n#4 picture\np.png\n# end\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "R\r\n", "p.png"}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "R\r\n", "p.png"}}},
     {"LinesOutsideBlocksAreSkipped",
      "intro\n#\nstray\n#1\nQ1\n#2\nXa\n#\nbetween\n#1\nQ2\n#2\nXb\n#\ntrailing",
-     {{"\r\nQ1\r\n\r\n a", "A", 1, "", ""}, {"\r\nQ2\r\n\r\n b", "A", 1, "", ""}}},
+     {{"\r\nQ1\r\n\r\n a", " A", 1, "", ""}, {"\r\nQ2\r\n\r\n b", " A", 1, "", ""}}},
 
     // End of file inside a block: the block stays, and no line is added for the end.
     {"EndInsideQuestionBlock", "#1\nQ", {{"\r\nQ", "", 0, "", ""}}},
     {"EndRightAfterQuestionMarker",
      "#1\nQ\n#2\nXa\n#\n#1\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}, {"", "", 0, "", ""}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}, {"", "", 0, "", ""}}},
     {"QuestionMarkerHeldBackAtTheEndStartsNothing",
      "#1\nQ\n#2\nXa\n#1",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
-    {"EndInsideAnswerBlock", "#1\nQ\n#2\nXa\nb", {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", ""}}},
-    {"EndInsideAnswerBlockAfterLineEnd", "#1\nQ\n#2\nXa\nb\n", {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", ""}}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}}},
+    {"EndInsideAnswerBlock", "#1\nQ\n#2\nXa\nb", {{"\r\nQ\r\n\r\n a\r\nb", " A", 2, "", ""}}},
+    {"EndInsideAnswerBlockAfterLineEnd", "#1\nQ\n#2\nXa\nb\n", {{"\r\nQ\r\n\r\n a\r\nb", " A", 2, "", ""}}},
     {"EndRightAfterAnswerMarker", "#1\nQ\n#2\n", {{"\r\nQ\r\n", "", 0, "", ""}}},
-    {"EndInsideRemarkBlock", "#1\nQ\n#2\nXa\n#3\nR", {{"\r\nQ\r\n\r\n a", "A", 1, "R\r\n", ""}}},
-    {"EndInsidePictureBlock", "#1\nQ\n#2\nXa\n#4\np.png\n", {{"\r\nQ\r\n\r\n a", "A", 1, "", "p.png"}}},
-    {"EndRightAfterPictureMarker", "#1\nQ\n#2\nXa\n#4", {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
+    {"EndInsideRemarkBlock", "#1\nQ\n#2\nXa\n#3\nR", {{"\r\nQ\r\n\r\n a", " A", 1, "R\r\n", ""}}},
+    {"EndInsidePictureBlock", "#1\nQ\n#2\nXa\n#4\np.png\n", {{"\r\nQ\r\n\r\n a", " A", 1, "", "p.png"}}},
+    {"EndRightAfterPictureMarker", "#1\nQ\n#2\nXa\n#4", {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}}},
 
     // Blocks with no question yet are skipped.
     {"BlocksBeforeTheFirstQuestionAreSkipped",
      "#2\nXa\n#3\nR\n#4\np.png\n#1\nQ\n#2\nb\nXc\n#\n",
-     {{"\r\nQ\r\n\r\nb\r\n c", "B", 2, "", ""}}},
+     {{"\r\nQ\r\n\r\nb\r\n c", " B", 2, "", ""}}},
     // A second answer block goes on after the first one's answers.
     {"SecondAnswerBlockGoesOnAfterTheFirst",
      "#1\nQ\n#2\na\nXb\n#\n#2\nXc\n#\n",
-     {{"\r\nQ\r\n\r\na\r\n b\r\n\r\n c", "BC", 3, "", ""}}},
+     {{"\r\nQ\r\n\r\na\r\n b\r\n\r\n c", " B C", 3, "", ""}}},
 
     // Ctrl-Z ends the file, wherever it stands.
-    {"CtrlZEndsTheFile", "#1\nQ\n#2\nXa\n#\n\x1a#1\nQ2\n#2\nXb\n#\n", {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}}},
-    {"CtrlZInsideALine", "#1\nQ\n#2\nXa\nb\x1a c\n#\n", {{"\r\nQ\r\n\r\n a\r\nb", "A", 2, "", ""}}},
+    {"CtrlZEndsTheFile", "#1\nQ\n#2\nXa\n#\n\x1a#1\nQ2\n#2\nXb\n#\n", {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}}},
+    {"CtrlZInsideALine", "#1\nQ\n#2\nXa\nb\x1a c\n#\n", {{"\r\nQ\r\n\r\n a\r\nb", " A", 2, "", ""}}},
 
     // Encodings.
     {"ByteOrderMarkIsSkipped",
      "\xEF\xBB\xBF#Pool\nOrbits\n#1\nQ\n#2\nXa\n#\n",
-     {{"\r\nQ\r\n\r\n a", "A", 1, "", ""}},
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}},
      "",
      "Orbits"},
     {"Utf8IsKept",
      "#1\nWie gro\xC3\x9F ist die Erde?\n#2\nX\xE2\x98\x89 Sonne\n#4\nErde-\xC3\xA4.png\n#\n",
-     {{"\r\nWie gro\xC3\x9F ist die Erde?\r\n\r\n \xE2\x98\x89 Sonne", "A", 1, "", "Erde-\xC3\xA4.png"}}},
+     {{"\r\nWie gro\xC3\x9F ist die Erde?\r\n\r\n \xE2\x98\x89 Sonne", " A", 1, "", "Erde-\xC3\xA4.png"}}},
     {"Windows1252IsConverted",
      "#1\nCaf\xE9 \x80 \x81\n#2\nX\x93quoted\x94\n#\n",
-     {{"\r\nCaf\xC3\xA9 \xE2\x82\xAC \xC2\x81\r\n\r\n \xE2\x80\x9Cquoted\xE2\x80\x9D", "A", 1, "", ""}}},
+     {{"\r\nCaf\xC3\xA9 \xE2\x82\xAC \xC2\x81\r\n\r\n \xE2\x80\x9Cquoted\xE2\x80\x9D", " A", 1, "", ""}}},
     {"OneInvalidByteMakesTheWholeFileWindows1252",
      "#Pool\nGr\xC3\xBC\n#1\nQ \xFF\n#2\nXa\n#\n",
-     {{"\r\nQ \xC3\xBF\r\n\r\n a", "A", 1, "", ""}},
+     {{"\r\nQ \xC3\xBF\r\n\r\n a", " A", 1, "", ""}},
      "",
      "Gr\xC3\x83\xC2\xBC"},
+    // A pool saved as UTF-8 with a byte-order mark, then edited with one stray Windows-1252 byte:
+    // the mark is still no text, so the first question and the first header entry are kept.
+    {"ByteOrderMarkIsSkippedBeforeWindows1252Question",
+     "\xEF\xBB\xBF#1\nCaf\xE9\n#2\nXa\n#\n",
+     {{"\r\nCaf\xC3\xA9\r\n\r\n a", " A", 1, "", ""}}},
+    {"ByteOrderMarkIsSkippedBeforeWindows1252Header",
+     "\xEF\xBB\xBF#Pool\nCaf\xE9\n#1\nQ\n#2\nXa\n#\n",
+     {{"\r\nQ\r\n\r\n a", " A", 1, "", ""}},
+     "",
+     "Caf\xC3\xA9"},
     {"OverlongAndSurrogateFormsAreNoUtf8",
      "#Pool\n\xC0\xAF \xED\xA0\x80\n",
      {},
@@ -262,12 +263,12 @@ TEST_P(LoaderPool, ReadsQuestionsAndHeader)
 INSTANTIATE_TEST_SUITE_P(Rules, LoaderPool,
                          testing::Combine(testing::ValuesIn(PoolCases),
                                           testing::Values(LineEnd::LF, LineEnd::CRLF, LineEnd::CR)),
-                         [](const auto& info) {
-                             const LineEnd style = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + (style == LineEnd::LF ? "_LF"
-                                                                                 : style == LineEnd::CRLF
-                                                                                     ? "_CRLF"
-                                                                                     : "_CR");
+                         [](const auto& row) {
+                             const LineEnd style = std::get<1>(row.param);
+                             return std::string(std::get<0>(row.param).name) + (style == LineEnd::LF ? "_LF"
+                                                                                : style == LineEnd::CRLF
+                                                                                    ? "_CRLF"
+                                                                                    : "_CR");
                          });
 
 // --- Line ends that the uniform rows above cannot show ---------------------------------------
@@ -285,7 +286,7 @@ TEST_P(LoaderLineEnds, EachEndsOneLine)
     auto s = load(GetParam().pool);
     ASSERT_EQ(s->QuestionCount, 1);
     EXPECT_EQ(s->Questions[1].Text, GetParam().text);
-    EXPECT_EQ(rightLetters(s->Questions[1]), "A");
+    EXPECT_EQ(RightLetters(s->Questions[1]), " A");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndCase{"AllThreeInOneFile", "#1\r\nQ\rmore\n#2\r\nXa\nb\r#\n", "\r\nQ\r\nmore\r\n\r\n a\r\nb"},
         LineEndCase{"CrBeforeCrLfIsAnEmptyLine", "#1\r\nQ\r\r\n#2\r\nXa\r\n#\r\n", "\r\nQ\r\n \r\n\r\n a"},
         LineEndCase{"LfBeforeCrIsAnEmptyLine", "#1\nQ\n\r#2\nXa\n#\n", "\r\nQ\r\n \r\n\r\n a"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --- Picture names keep 255 characters --------------------------------------------------------
 
@@ -331,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                     repeat("a", 254) + "\xE2\x82\xAC"},
         PictureCase{"FourByteCharacters", repeat("\xF0\x9F\xAA\x90", 300), repeat("\xF0\x9F\xAA\x90", 255)},
         PictureCase{"Windows1252Converted", repeat("\xE9", 300), repeat("\xC3\xA9", 255)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --- Sizes: answers past eight, questions past 500 --------------------------------------------
 
@@ -347,7 +348,7 @@ TEST(LoaderLimits, ThreeHundredAnswersAreCountedAndOnlyEightCanBeRight)
     auto s = load(pool);
     ASSERT_EQ(s->QuestionCount, 1);
     EXPECT_EQ(s->Questions[1].AnswerCount, 300);
-    EXPECT_EQ(rightLetters(s->Questions[1]), "ABCDEFGH");
+    EXPECT_EQ(RightLetters(s->Questions[1]), " A B C D E F G H");
     EXPECT_EQ(s->Questions[1].Text, text);
 }
 
@@ -417,9 +418,9 @@ TEST(LoaderFile, LoadsAPoolFileAndNotesItsFolder)
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_FALSE(r.tooManyQuestions);
     expectQuestions(*s, {{"\r\nHow many planets circle the Sun?\r\n\r\n A: seven\r\n B: eight\r\n C: nine",
-                          "B", 3, "Pluto counts as a dwarf planet since 2006.\r\n", ""},
+                          " B", 3, "Pluto counts as a dwarf planet since 2006.\r\n", ""},
                          {"\r\nWhich planets have rings?\r\n\r\n A: Saturn\r\n B: Uranus\r\n C: Mercury",
-                          "AB", 3, "", ""}});
+                          " A B", 3, "", ""}});
     EXPECT_EQ(fs::path(s->PoolFolder), fs::absolute(DataDir).lexically_normal());
     EXPECT_TRUE(fs::path(s->PoolFolder).is_absolute());
     EXPECT_EQ(s->WrongCount, 0);
@@ -443,7 +444,7 @@ TEST(LoaderFile, ExamplePoolLoadsClean)
     for (int i = 1; i <= s->QuestionCount; ++i) {
         SCOPED_TRACE("question " + std::to_string(i));
         const dbrec& q = s->Questions[i];
-        EXPECT_FALSE(rightLetters(q).empty());
+        EXPECT_FALSE(RightLetters(q).empty());
         EXPECT_GE(q.AnswerCount, 2);
         EXPECT_LE(q.AnswerCount, MaxAnswerMarks);
         if (!q.Picture.empty()) {
@@ -473,7 +474,7 @@ TEST(LoaderFile, HeldBackLineDoesNotCarryIntoTheNextLoad)
     ASSERT_EQ(used->QuestionCount, fresh->QuestionCount);
     for (int i = 1; i <= fresh->QuestionCount; ++i) {
         EXPECT_EQ(used->Questions[i].Text, fresh->Questions[i].Text);
-        EXPECT_EQ(rightLetters(used->Questions[i]), rightLetters(fresh->Questions[i]));
+        EXPECT_EQ(RightLetters(used->Questions[i]), RightLetters(fresh->Questions[i]));
         EXPECT_EQ(used->Questions[i].AnswerCount, fresh->Questions[i].AnswerCount);
         EXPECT_EQ(used->Questions[i].Remark, fresh->Questions[i].Remark);
     }
@@ -515,7 +516,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Not available in this version."},
                     // The file is opened before its extension is looked at.
                     FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", LoadStatus::CannotOpen, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoaderFile, ReadErrorIsReported)
 {
@@ -560,7 +561,7 @@ INSTANTIATE_TEST_SUITE_P(
                     InfoCase{"TimeMissing", "Star school", "Planets", "", "Copyright: not available."},
                     InfoCase{"CopyrightMissing", "", "Planets", "10 minutes", "Copyright: not available."},
                     InfoCase{"SpaceValuesCount", " ", " ", " ", "Copyright:   \r\nPool:   \r\nTime:  "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoaderPoolInfo, OnlyPoolEntryLoaded)
 {
@@ -659,6 +660,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "#1\r\nQ\r#2\nXa\r\n\r\n#",
                   {{Kind::QuestionStart, 1, 1}, {Kind::EmptyAnswerLine, 5, 1}}},
         EventCase{"Windows1252IsNoted", "#1\nCaf\xE9\n#2\nXa\n#\n", {{Kind::QuestionStart, 1, 1}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

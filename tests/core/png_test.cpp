@@ -11,15 +11,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
-#include "pngwriter.h"
+#include "support/files.h"
+#include "support/pngwriter.h"
 
 namespace fs = std::filesystem;
 using brimlow::LoadPng;
@@ -62,6 +61,28 @@ const fs::path& scratchDir()
 std::string scratch(const std::string& name)
 {
     return (scratchDir() / name).string();
+}
+
+// The two ways in: by file name, and from the file's bytes in memory. Both must give the same.
+enum class Entry { File, Memory };
+constexpr Entry BothEntries[] = {Entry::File, Entry::Memory};
+
+const char* nameOf(Entry entry)
+{
+    return entry == Entry::File ? "from the file" : "from memory";
+}
+
+brimlow::PngLoadResult load(Entry entry, const std::string& path, RgbImage& img)
+{
+    return entry == Entry::File ? LoadPng(path, img) : brimlow::LoadPngBytes(support::readBytes(path), img);
+}
+
+PngReadStatus read(Entry entry, const std::string& path, PngContext& ctx)
+{
+    if (entry == Entry::File)
+        return brimlow::ReadPng(path, ctx);
+    const std::string bytes = support::readBytes(path);
+    return brimlow::ReadPngBytes(bytes, ctx);
 }
 
 Rgb pixelAt(const RgbImage& img, int x, int y)
@@ -143,21 +164,24 @@ TEST_P(PngDecode, ShowsTrueColoursOverWhite)
     const std::string path = scratch(std::string(c.name) + ".png");
     ASSERT_TRUE(pngtest::writePng(path, c.png));
 
-    RgbImage img;
-    const auto result = LoadPng(path, img);
-    ASSERT_TRUE(result.ok) << result.error;
-    ASSERT_EQ(img.width, static_cast<int>(c.png.width));
-    ASSERT_EQ(img.height, static_cast<int>(c.png.height));
-    ASSERT_EQ(img.stride, paddedStride(img.width));
-    ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(img.stride) * img.height);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            EXPECT_EQ(describe(pixelAt(img, x, y)), describe(c.expected.at(y * img.width + x)))
-                << "pixel " << x << "," << y;
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        RgbImage img;
+        const auto result = load(entry, path, img);
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_EQ(img.width, static_cast<int>(c.png.width));
+        ASSERT_EQ(img.height, static_cast<int>(c.png.height));
+        ASSERT_EQ(img.stride, paddedStride(img.width));
+        ASSERT_EQ(img.pixels.size(), static_cast<std::size_t>(img.stride) * img.height);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                EXPECT_EQ(describe(pixelAt(img, x, y)), describe(c.expected.at(y * img.width + x)))
+                    << "pixel " << x << "," << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PngDecode, testing::ValuesIn(decodeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- files that cannot be shown ---------------------------------------------------------------
 
@@ -175,10 +199,9 @@ std::string truncatedPng()
     const TestPng png = image(16, 16, RgbType, 8, samples);
     const std::string path = scratch("whole.png");
     pngtest::writePng(path, png);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = support::readBytes(path);
     const std::string cut = scratch("truncated.png");
-    pngtest::writeBytes(cut, bytes.substr(0, bytes.size() / 2));
+    support::writeBytes(cut, bytes.substr(0, bytes.size() / 2));
     return cut;
 }
 
@@ -186,13 +209,13 @@ const FailCase failCases[] = {
     {"MissingFile", [] { return scratch("no such picture.png"); }, true},
     {"ZeroBytes",
      [] {
-         pngtest::writeBytes(scratch("empty.png"), "");
+         support::writeBytes(scratch("empty.png"), "");
          return scratch("empty.png");
      },
      false},
     {"TextFile",
      [] {
-         pngtest::writeBytes(scratch("text.png"), "This is no picture.\r\n");
+         support::writeBytes(scratch("text.png"), "This is no picture.\r\n");
          return scratch("text.png");
      },
      false},
@@ -205,7 +228,7 @@ const FailCase failCases[] = {
      false},
     {"Declared100000Square",
      [] {
-         pngtest::writeBytes(scratch("huge.png"),
+         support::writeBytes(scratch("huge.png"),
                              pngtest::headerOnlyPng(100000, 100000, PNG_COLOR_TYPE_RGB, 8));
          return scratch("huge.png");
      },
@@ -224,10 +247,19 @@ TEST_P(PngFailure, GivesTheErrorAndLeavesTheBitmap)
               GetParam().openError ? "Error Opening File " + path + "!" : "Error Reading File!");
     EXPECT_EQ(img.width, 7);
     EXPECT_EQ(img.pixels, std::vector<std::uint8_t>(24, 9));
+
+    // The same bytes in memory fail to read the same way (a missing file or a folder has none).
+    if (!fs::is_regular_file(path))
+        return;
+    const auto fromMemory = brimlow::LoadPngBytes(support::readBytes(path), img);
+    EXPECT_FALSE(fromMemory.ok);
+    EXPECT_EQ(fromMemory.error, "Error Reading File!");
+    EXPECT_EQ(img.width, 7);
+    EXPECT_EQ(img.pixels, std::vector<std::uint8_t>(24, 9));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, PngFailure, testing::ValuesIn(failCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- size limits: refused before the pixel buffer is allocated ------------------------------------
 
@@ -254,21 +286,25 @@ TEST_P(PngLimits, RefusesLargePicturesBeforeAllocating)
 {
     const LimitCase& c = GetParam();
     const std::string path = scratch(std::string(c.name) + ".png");
-    ASSERT_TRUE(pngtest::writeBytes(path, pngtest::headerOnlyPng(c.width, c.height, c.colorType, 8)));
+    ASSERT_TRUE(support::writeBytes(path, pngtest::headerOnlyPng(c.width, c.height, c.colorType, 8)));
 
-    PngContext ctx;
-    EXPECT_EQ(brimlow::ReadPng(path, ctx), PngReadStatus::ReadFailed);
-    EXPECT_EQ(ctx.ImageData != nullptr, c.allocates);
-    EXPECT_EQ(ctx.file, nullptr);
-    EXPECT_EQ(ctx.png, nullptr);
-    EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
-    brimlow::FreePng(ctx);
-    RgbImage img;
-    EXPECT_EQ(LoadPng(path, img).error, "Error Reading File!");
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        PngContext ctx;
+        EXPECT_EQ(read(entry, path, ctx), PngReadStatus::ReadFailed);
+        EXPECT_EQ(ctx.ImageData != nullptr, c.allocates);
+        EXPECT_EQ(ctx.file, nullptr);
+        EXPECT_EQ(ctx.png, nullptr);
+        EXPECT_TRUE(ctx.bytes.empty());
+        EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
+        brimlow::FreePng(ctx);
+        RgbImage img;
+        EXPECT_EQ(load(entry, path, img).error, "Error Reading File!");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PngLimits, testing::ValuesIn(limitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- the composer ---------------------------------------------------------------------------------
 
@@ -375,7 +411,7 @@ TEST_P(PngClip, TouchesOnlyTheCanvasPartUnderThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PngClip, testing::ValuesIn(clipCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // --- PngSuite and hostile files -------------------------------------------------------------------
 
@@ -384,7 +420,7 @@ fs::path suitePath(const char* folder, const std::string& stem)
     return fs::path(BRIMLOW_PNGSUITE) / folder / (stem + ".png");
 }
 
-// The stems of the folder's PNG files; a single empty stem (a case that skips) when it is missing.
+// The stems of the folder's PNG files; a single empty stem (a case that fails) when it is missing.
 std::vector<std::string> suiteFiles(const char* folder)
 {
     std::vector<std::string> stems;
@@ -398,20 +434,15 @@ std::vector<std::string> suiteFiles(const char* folder)
     return stems;
 }
 
-std::string stemName(const testing::TestParamInfo<std::string>& info)
+std::string stemName(const testing::TestParamInfo<std::string>& row)
 {
-    return info.param.empty() ? std::string("SuiteMissing") : info.param;
+    return row.param.empty() ? std::string("SuiteMissing") : row.param;
 }
 
-#define SKIP_WITHOUT_SUITE()                                                                                 \
+// The suite is part of the sources: a checkout without it is broken, not a case to skip.
+#define FAIL_WITHOUT_SUITE()                                                                                 \
     if (GetParam().empty())                                                                                  \
-    GTEST_SKIP() << "no PNG suite at " << BRIMLOW_PNGSUITE
-
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+    FAIL() << "no PNG suite at " << BRIMLOW_PNGSUITE
 
 struct Reference {
     RgbImage img;
@@ -422,7 +453,7 @@ struct Reference {
 // no gamma), composed over white with the real alpha.
 std::optional<Reference> referenceOverWhite(const fs::path& path)
 {
-    const std::string bytes = readAll(path);
+    const std::string bytes = support::readBytes(path);
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
     spng_ihdr ihdr{};
     if (!ctx || spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
@@ -461,7 +492,7 @@ std::optional<Reference> referenceOverWhite(const fs::path& path)
 
 std::pair<int, int> headerSize(const fs::path& path)
 {
-    const std::string b = readAll(path);
+    const std::string b = support::readBytes(path);
     auto be32 = [&b](std::size_t at) {
         return static_cast<int>((std::uint32_t(std::uint8_t(b.at(at))) << 24) |
                                 (std::uint32_t(std::uint8_t(b.at(at + 1))) << 16) |
@@ -475,7 +506,7 @@ class PngSuiteValid : public testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteValid, DecodesAtHeaderSizeLikeTheReference)
 {
-    SKIP_WITHOUT_SUITE();
+    FAIL_WITHOUT_SUITE();
     const fs::path path = suitePath("valid", GetParam());
     RgbImage img;
     const auto result = LoadPng(path.string(), img);
@@ -499,6 +530,12 @@ TEST_P(PngSuiteValid, DecodesAtHeaderSizeLikeTheReference)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": " << describe(got) << " instead of "
                               << describe(want) << (clear ? " (fully transparent)" : "");
         }
+
+    RgbImage fromMemory;
+    ASSERT_TRUE(brimlow::LoadPngBytes(support::readBytes(path), fromMemory).ok);
+    EXPECT_EQ(fromMemory.width, img.width);
+    EXPECT_EQ(fromMemory.height, img.height);
+    EXPECT_TRUE(fromMemory.pixels == img.pixels) << "decoding from memory gives other pixels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteValid, testing::ValuesIn(suiteFiles("valid")), stemName);
@@ -541,8 +578,7 @@ class PngSuiteTwins : public testing::TestWithParam<std::vector<std::string>> {}
 
 TEST_P(PngSuiteTwins, ComposeToIdenticalPixels)
 {
-    if (GetParam().empty())
-        GTEST_SKIP() << "no PNG suite at " << BRIMLOW_PNGSUITE;
+    FAIL_WITHOUT_SUITE();
     RgbImage first;
     ASSERT_TRUE(LoadPng(suitePath("valid", GetParam()[0]).string(), first).ok);
     for (std::size_t i = 1; i < GetParam().size(); ++i) {
@@ -554,19 +590,22 @@ TEST_P(PngSuiteTwins, ComposeToIdenticalPixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteTwins, testing::ValuesIn(twinGroups()), [](const auto& info) {
-    return info.param.empty() ? std::string("SuiteMissing") : twinKey(info.param[0]);
+INSTANTIATE_TEST_SUITE_P(Valid, PngSuiteTwins, testing::ValuesIn(twinGroups()), [](const auto& row) {
+    return row.param.empty() ? std::string("SuiteMissing") : twinKey(row.param[0]);
 });
 
 class PngSuiteCorrupt : public testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteCorrupt, IsRefused)
 {
-    SKIP_WITHOUT_SUITE();
-    RgbImage img;
-    const auto result = LoadPng(suitePath("corrupt", GetParam()).string(), img);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Error Reading File!");
+    FAIL_WITHOUT_SUITE();
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        RgbImage img;
+        const auto result = load(entry, suitePath("corrupt", GetParam()).string(), img);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "Error Reading File!");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corrupt, PngSuiteCorrupt, testing::ValuesIn(suiteFiles("corrupt")), stemName);
@@ -577,7 +616,7 @@ class PngSuiteHostile : public testing::TestWithParam<std::string> {};
 // allocate what the file claims.
 TEST_P(PngSuiteHostile, EndsWithoutLargeAllocation)
 {
-    SKIP_WITHOUT_SUITE();
+    FAIL_WITHOUT_SUITE();
     const std::string path = suitePath("crashers", GetParam()).string();
     RgbImage img;
     const auto result = LoadPng(path, img);
@@ -585,13 +624,17 @@ TEST_P(PngSuiteHostile, EndsWithoutLargeAllocation)
         EXPECT_EQ(result.error, "Error Reading File!");
     }
 
-    PngContext ctx;
-    const PngReadStatus status = brimlow::ReadPng(path, ctx);
-    EXPECT_EQ(status == PngReadStatus::Ok, result.ok);
-    EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
-    EXPECT_EQ(ctx.file, nullptr);
-    EXPECT_EQ(ctx.png, nullptr);
-    brimlow::FreePng(ctx);
+    for (Entry entry : BothEntries) {
+        SCOPED_TRACE(nameOf(entry));
+        PngContext ctx;
+        const PngReadStatus status = read(entry, path, ctx);
+        EXPECT_EQ(status == PngReadStatus::Ok, result.ok);
+        EXPECT_LE(ctx.largestLibraryRequest, brimlow::MaxPngChunkBytes);
+        EXPECT_EQ(ctx.file, nullptr);
+        EXPECT_EQ(ctx.png, nullptr);
+        EXPECT_TRUE(ctx.bytes.empty());
+        brimlow::FreePng(ctx);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashers, PngSuiteHostile, testing::ValuesIn(suiteFiles("crashers")), stemName);

@@ -106,4 +106,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ScoringCase{"no_marks_nothing_chosen", {}, 0, {}, true},
                     ScoringCase{"no_marks_something_chosen", {}, 1, {0, 0, 0, 0, 0, 0, 0, 1}, false},
                     ScoringCase{"answer_h", {0, 0, 0, 0, 0, 0, 0, 1}, 1, {0, 0, 0, 0, 0, 0, 0, 1}, true}),
-    [](const testing::TestParamInfo<ScoringCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ScoringCase>& row) { return std::string(row.param.name); });

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Writes the small PNG files the picture reader's tests need, with libpng's own writer, and raw
-// chunk sequences for headers that no writer would produce.
+// Writes PNG files with libpng's own writer: the small pictures the picture reader's tests need,
+// large ones for the benchmarks, and raw chunk sequences for headers that no writer would produce.
+// Plain C++ and libpng; links zlib for the chunk checksums.
 
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -100,14 +100,11 @@ inline std::vector<std::vector<png_byte>> packRows(const TestPng& p)
     return rows;
 }
 
-// True when the file was written.
-inline bool writePng(const std::string& path, const TestPng& p)
+// Writes p's header, palette and transparency with the pixels in `rows` (p.height rows of packed
+// PNG row bytes; p.samples is not looked at). True when the file was written.
+inline bool writePngRows(const std::string& path, const TestPng& p, png_bytep* rows)
 {
-    // Everything with a destructor exists before setjmp, so a longjmp skips none.
-    std::vector<std::vector<png_byte>> rows = packRows(p);
-    std::vector<png_bytep> pointers;
-    for (auto& r : rows)
-        pointers.push_back(r.data());
+    // Nothing here has a destructor, so a longjmp skips none.
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr)
         return false;
@@ -131,10 +128,20 @@ inline bool writePng(const std::string& path, const TestPng& p)
     png_write_info(png, info);
     if (p.interlaced)
         png_set_interlace_handling(png);
-    png_write_image(png, pointers.data());
+    png_write_image(png, rows);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+// Writes p with its samples. True when the file was written.
+inline bool writePng(const std::string& path, const TestPng& p)
+{
+    std::vector<std::vector<png_byte>> rows = packRows(p);
+    std::vector<png_bytep> pointers;
+    for (auto& r : rows)
+        pointers.push_back(r.data());
+    return writePngRows(path, p, pointers.data());
 }
 
 inline void putChunk(std::string& out, const char* type, const std::string& data)
@@ -163,13 +170,6 @@ inline std::string headerOnlyPng(std::uint32_t width, std::uint32_t height, int 
     putChunk(out, "IHDR", ihdr);
     out += std::string("\x00\x00\x10\x00IDAT", 8);
     return out;
-}
-
-inline bool writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }
 
 } // namespace pngtest
