@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <array>
 #include <atomic>
+#include <string>
+#include <string_view>
 
 #include "history/csv.h"
 #include "pool/questiontext.h"
@@ -99,40 +104,43 @@ bool migrateTo1(QSqlQuery& q)
                                   " result_text TEXT NOT NULL)")) &&
            exec(q, QStringLiteral("CREATE TABLE questions("
                                   " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
-                                  " identity BLOB NOT NULL,"
+                                  " identity INTEGER NOT NULL,"
                                   " text TEXT NOT NULL,"
                                   " right_letters TEXT NOT NULL,"
                                   " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID")) &&
-           exec(q, QStringLiteral("CREATE TABLE answers("
-                                  " attempt_id INTEGER NOT NULL REFERENCES attempts(id) ON DELETE CASCADE,"
-                                  " number INTEGER NOT NULL,"
-                                  " pool_number INTEGER NOT NULL,"
-                                  " identity BLOB NOT NULL,"
-                                  " chosen TEXT NOT NULL,"
-                                  " verdict INTEGER NOT NULL,"
-                                  " flagged INTEGER NOT NULL,"
-                                  " PRIMARY KEY(attempt_id, number)) WITHOUT ROWID"));
+           exec(q,
+                QStringLiteral("CREATE TABLE answers("
+                               " attempt_id INTEGER NOT NULL REFERENCES attempts(id) ON DELETE CASCADE,"
+                               " number INTEGER NOT NULL,"
+                               " pool_number INTEGER NOT NULL,"
+                               " identity INTEGER NOT NULL,"
+                               " chosen TEXT NOT NULL,"
+                               " verdict INTEGER NOT NULL,"
+                               " flagged INTEGER NOT NULL,"
+                               // Keyed by question too: a question's answer in an attempt is found at once.
+                               " PRIMARY KEY(attempt_id, identity, number)) WITHOUT ROWID"));
 }
 
 // Counting every answer for each question made the hardest-question list too slow with a long
-// history: the counts now live with the question and are kept up to date on every record.
+// history: the counts are now kept per question on every record, in a narrow table of their own.
 bool migrateTo2(QSqlQuery& q)
 {
-    return exec(q, QStringLiteral("CREATE INDEX attempts_by_pool ON attempts(pool_id, evaluated_ms)")) &&
-           exec(q, QStringLiteral("CREATE INDEX answers_by_identity ON answers(identity)")) &&
-           exec(q, QStringLiteral("ALTER TABLE questions ADD COLUMN asked INTEGER NOT NULL DEFAULT 0")) &&
-           exec(q, QStringLiteral("ALTER TABLE questions ADD COLUMN missed INTEGER NOT NULL DEFAULT 0")) &&
-           exec(q, QStringLiteral("ALTER TABLE questions ADD COLUMN last_miss_ms INTEGER")) &&
-           exec(q, QStringLiteral(
-                       "UPDATE questions SET"
-                       " asked = (SELECT count(*) FROM answers a JOIN attempts t ON t.id = a.attempt_id"
-                       "  WHERE a.identity = questions.identity AND t.pool_id = questions.pool_id),"
-                       " missed = (SELECT count(*) FROM answers a JOIN attempts t ON t.id = a.attempt_id"
-                       "  WHERE a.identity = questions.identity AND t.pool_id = questions.pool_id"
-                       "  AND a.verdict <> 0),"
-                       " last_miss_ms = (SELECT max(t.evaluated_ms) FROM answers a"
-                       "  JOIN attempts t ON t.id = a.attempt_id WHERE a.identity = questions.identity"
-                       "  AND t.pool_id = questions.pool_id AND a.verdict <> 0)"));
+    return exec(q, QStringLiteral("CREATE TABLE question_counts("
+                                  " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                                  " identity INTEGER NOT NULL,"
+                                  " asked INTEGER NOT NULL,"
+                                  " missed INTEGER NOT NULL,"
+                                  " last_miss_ms INTEGER,"
+                                  " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID")) &&
+           // The lists and the chart read attempts by pool and by time.
+           exec(q, QStringLiteral("CREATE INDEX attempts_by_pool ON attempts(pool_id, evaluated_ms)")) &&
+           exec(q, QStringLiteral("CREATE INDEX attempts_by_time ON attempts(evaluated_ms)")) &&
+           exec(q,
+                QStringLiteral("INSERT INTO question_counts(pool_id, identity, asked, missed, last_miss_ms) "
+                               "SELECT t.pool_id, a.identity, count(*), sum(a.verdict <> 0), "
+                               "max(CASE WHEN a.verdict <> 0 THEN t.evaluated_ms END) "
+                               "FROM answers a JOIN attempts t ON t.id = a.attempt_id "
+                               "GROUP BY t.pool_id, a.identity"));
 }
 
 using Migration = bool (*)(QSqlQuery&);
@@ -147,16 +155,6 @@ QString firstLineOf(const QString& text)
             return line.trimmed().toString();
     }
     return {};
-}
-
-QString letters(const Table1<std::uint8_t, MaxAnswerMarks>& marks)
-{
-    QString out;
-    for (int j = 1; j <= MaxAnswerMarks; ++j) {
-        if (marks[j] != 0)
-            out += QChar(u'A' + j - 1);
-    }
-    return out;
 }
 
 QString isoTime(qint64 ms)
@@ -178,6 +176,8 @@ QString kindName(PoolKind k)
 }
 
 std::atomic<int> connectionCounter{0};
+
+Q_LOGGING_CATEGORY(lcHistory, "brimlow.history")
 
 } // namespace
 
@@ -201,31 +201,35 @@ QString HistoryDb::normalPoolPath(const QString& path)
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-QByteArray HistoryDb::questionIdentity(const dbrec& q)
+namespace {
+
+// One hasher serves a whole pool: setting one up costs as much as hashing a question.
+QuestionIdentity identityWith(QCryptographicHash& h, const dbrec& q)
 {
-    const QuestionParts parts = SplitQuestion(q);
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const std::string& line : parts.questionLines) {
-        h.addData(QByteArrayView(line.data(), qsizetype(line.size())));
-        h.addData("\n");
-    }
-    h.addData("\x1f");
-    for (const std::string& line : parts.answerLines) {
-        h.addData(QByteArrayView(line.data(), qsizetype(line.size())));
-        h.addData("\n");
-    }
-    h.addData("\x1f");
-    const std::string right = RightLetters(q);
-    h.addData(QByteArrayView(right.data(), qsizetype(right.size())));
-    // 128 bits tell apart every question a learner will ever meet.
-    return h.result().left(16);
+    h.reset();
+    // The text as loaded holds the question lines and the answer lines; where one ends and the
+    // other begins, and which answers are right, complete the question.
+    h.addData(QByteArrayView(q.Text.data(), qsizetype(q.Text.size())));
+    const std::string tail = '\0' + std::to_string(q.AnswerCount) + '\0' + RightLetters(q);
+    h.addData(QByteArrayView(tail.data(), qsizetype(tail.size())));
+    // 64 bits keep the questions of a pool apart and fit an SQLite integer.
+    return qFromBigEndian<qint64>(h.resultView().data());
 }
 
-QList<QByteArray> HistoryDb::poolIdentities(const PoolState& s)
+} // namespace
+
+QuestionIdentity HistoryDb::questionIdentity(const dbrec& q)
 {
-    QList<QByteArray> out;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    return identityWith(h, q);
+}
+
+QList<QuestionIdentity> HistoryDb::poolIdentities(const PoolState& s)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QList<QuestionIdentity> out;
     for (int k = 1; s.isLoadedQuestion(k); ++k)
-        out << questionIdentity(s.Questions[k]);
+        out << identityWith(h, s.Questions[k]);
     return out;
 }
 
@@ -243,6 +247,7 @@ bool HistoryDb::openFile(bool readOnly)
 
 void HistoryDb::closeFile()
 {
+    knownTexts_.clear();
     if (!db_.isValid())
         return;
     db_.close();
@@ -438,26 +443,96 @@ bool HistoryDb::canRecord()
 
 namespace {
 
-struct PreparedQuestion {
-    QByteArray identity;
-    QString text;
-    QString right;
-    QString chosen;
-    int number = 0;
-    int poolNumber = 0;
-    int verdict = 0;
-    bool flagged = false;
-};
-
-QString fileSha256(const QString& path)
+void appendJsonString(std::string& out, std::string_view text)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f))
-        return {};
-    return QString::fromLatin1(h.result().toHex());
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[u >> 4];
+            out += "0123456789abcdef"[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+std::string letterString(const Table1<std::uint8_t, MaxAnswerMarks>& marks)
+{
+    std::string out;
+    for (int j = 1; j <= MaxAnswerMarks; ++j) {
+        if (marks[j] != 0)
+            out += char('A' + j - 1);
+    }
+    return out;
+}
+
+// Every answer of an evaluation as one JSON array that SQLite takes apart itself: one bound value
+// instead of thousands keeps recording fast. Each element:
+// [number, pool number, identity, verdict, flagged, chosen letters].
+QByteArray answerRows(const EvaluationSnapshot& s, const std::vector<QuestionIdentity>& identities)
+{
+    std::string out;
+    out.reserve(s.questions.size() * 48 + 2);
+    out += '[';
+    for (std::size_t i = 0; i < s.questions.size(); ++i) {
+        const QuestionOutcome& o = s.questions[i];
+        if (i > 0)
+            out += ',';
+        out += '[';
+        out += std::to_string(o.number) + ',' + std::to_string(o.poolNumber) + ',' +
+               std::to_string(identities[i]) + ',' + std::to_string(verdictCode(o.verdict)) + ',' +
+               (o.flagged ? '1' : '0') + ',';
+        appendJsonString(out, o.answer.Answered != 0 ? letterString(o.answer.Chosen) : std::string());
+        out += ']';
+    }
+    out += ']';
+    return QByteArray::fromStdString(out);
+}
+
+// The texts of the questions not in `known` yet, each once: [identity, text, right letters].
+QByteArray textRows(const EvaluationSnapshot& s, const std::vector<QuestionIdentity>& identities,
+                    const QSet<QuestionIdentity>& known, QSet<QuestionIdentity>* added)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < s.questions.size(); ++i) {
+        if (known.contains(identities[i]) || added->contains(identities[i]))
+            continue;
+        added->insert(identities[i]);
+        if (out.size() > 1)
+            out += ',';
+        out += '[' + std::to_string(identities[i]) + ',';
+        std::string text;
+        bool first = true;
+        for (const std::string& line : SplitQuestion(s.questions[i].question).questionLines) {
+            if (!first)
+                text += '\n';
+            text += line;
+            first = false;
+        }
+        appendJsonString(out, text);
+        out += ',';
+        appendJsonString(out, letterString(s.questions[i].question.Right));
+        out += ']';
+    }
+    out += ']';
+    return QByteArray::fromStdString(out);
+}
+
+QByteArray identityList(const QList<QuestionIdentity>& ids)
+{
+    QByteArray out = "[";
+    for (QuestionIdentity id : ids) {
+        if (out.size() > 1)
+            out += ',';
+        out += QByteArray::number(id);
+    }
+    return out + ']';
 }
 
 } // namespace
@@ -486,187 +561,175 @@ qint64 HistoryDb::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, S
 {
     // Everything that needs no database is done before the transaction, to keep it short.
     const QString poolPath = normalPoolPath(qs(s.poolPath));
-    const QString sha = fileSha256(poolPath);
-    std::vector<PreparedQuestion> questions;
-    questions.reserve(s.questions.size());
-    for (const QuestionOutcome& o : s.questions) {
-        PreparedQuestion p;
-        p.identity = questionIdentity(o.question);
-        QStringList lines;
-        for (const std::string& line : SplitQuestion(o.question).questionLines)
-            lines << qs(line);
-        p.text = orEmpty(lines.join(u'\n'));
-        p.right = orEmpty(letters(o.question.Right));
-        p.chosen = orEmpty(o.answer.Answered != 0 ? letters(o.answer.Chosen) : QString());
-        p.number = o.number;
-        p.poolNumber = o.poolNumber;
-        p.verdict = verdictCode(o.verdict);
-        p.flagged = o.flagged;
-        questions.push_back(std::move(p));
-    }
+    const QString sha = poolFileSha256(poolPath);
+    std::vector<QuestionIdentity> identities;
+    identities.reserve(s.questions.size());
+    QCryptographicHash hasher(QCryptographicHash::Sha256);
+    for (const QuestionOutcome& o : s.questions)
+        identities.push_back(identityWith(hasher, o.question));
+    const QByteArray answers = answerRows(s, identities);
     const double percent = s.questionCount > 0 ? 100.0 * s.right / s.questionCount : 0.0;
-    const qint64 evaluated = s.evaluatedAtMs;
 
     QSqlQuery q(db_);
     auto abort = [&](const QSqlQuery& bad) -> qint64 {
         *failure = failureOf(bad);
+        qCWarning(lcHistory) << "recording failed:" << bad.lastError().text() << bad.lastQuery();
         QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
         return 0;
     };
+    auto run = [&q](const QString& sql, const QVariantList& values) {
+        if (!q.prepare(sql))
+            return false;
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        return q.exec();
+    };
     if (!exec(q, QStringLiteral("BEGIN IMMEDIATE")))
         return abort(q);
+    // Texts this connection wrote stay known until another one changes the file.
+    if (!exec(q, QStringLiteral("PRAGMA data_version")) || !q.next())
+        return abort(q);
+    if (q.value(0).toLongLong() != knownVersion_) {
+        knownTexts_.clear();
+        knownVersion_ = q.value(0).toLongLong();
+    }
+    q.finish();
 
-    // The pool.
-    if (!q.prepare(QStringLiteral("INSERT INTO pools(path, title) VALUES(?, ?) "
-                                  "ON CONFLICT(path) DO UPDATE SET title = excluded.title")))
-        return abort(q);
-    q.addBindValue(poolPath);
-    q.addBindValue(orEmpty(qs(s.poolTitle)));
-    if (!q.exec())
-        return abort(q);
-    if (!q.prepare(QStringLiteral("SELECT id FROM pools WHERE path = ?")))
-        return abort(q);
-    q.addBindValue(poolPath);
-    if (!q.exec() || !q.next())
+    if (!run(QStringLiteral("INSERT INTO pools(path, title) VALUES(?, ?) "
+                            "ON CONFLICT(path) DO UPDATE SET title = excluded.title"),
+             {poolPath, orEmpty(qs(s.poolTitle))}) ||
+        !run(QStringLiteral("SELECT id FROM pools WHERE path = ?"), {poolPath}) || !q.next())
         return abort(q);
     const qint64 pool = q.value(0).toLongLong();
     q.finish();
 
-    // The same test evaluated again replaces its attempt: take its answers out of the counts first.
+    // The same test evaluated again replaces its attempt: its answers leave the counts first.
     qint64 id = 0;
-    QList<QByteArray> missedBefore;
+    QList<QuestionIdentity> missedBefore;
     if (attemptKey != 0) {
-        if (!q.prepare(QStringLiteral("SELECT id FROM attempts WHERE id = ? AND pool_id = ?")))
-            return abort(q);
-        q.addBindValue(attemptKey);
-        q.addBindValue(pool);
-        if (!q.exec())
+        if (!run(QStringLiteral("SELECT id FROM attempts WHERE id = ? AND pool_id = ?"), {attemptKey, pool}))
             return abort(q);
         if (q.next())
             id = attemptKey;
         q.finish();
     }
     if (id != 0) {
-        QSqlQuery old(db_);
-        if (!old.prepare(QStringLiteral("SELECT identity, verdict FROM answers WHERE attempt_id = ?")))
-            return abort(old);
-        old.addBindValue(id);
-        if (!old.exec())
-            return abort(old);
-        if (!q.prepare(QStringLiteral("UPDATE questions SET asked = asked - 1, missed = missed - ? "
-                                      "WHERE pool_id = ? AND identity = ?")))
+        if (!run(
+                QStringLiteral("SELECT DISTINCT identity FROM answers WHERE attempt_id = ? AND verdict <> 0"),
+                {id}))
             return abort(q);
-        while (old.next()) {
-            const QByteArray identity = old.value(0).toByteArray();
-            const bool missed = old.value(1).toInt() != 0;
-            if (missed)
-                missedBefore << identity;
-            q.addBindValue(missed ? 1 : 0);
-            q.addBindValue(pool);
-            q.addBindValue(identity);
-            if (!q.exec())
-                return abort(q);
-        }
-        old.finish();
-        if (!q.prepare(QStringLiteral("DELETE FROM answers WHERE attempt_id = ?")))
+        while (q.next())
+            missedBefore << q.value(0).toLongLong();
+        q.finish();
+        if (!run(
+                QStringLiteral("UPDATE question_counts SET asked = asked - c.n, missed = missed - c.m "
+                               "FROM (SELECT identity, count(*) AS n, sum(verdict <> 0) AS m FROM answers "
+                               "WHERE attempt_id = ? GROUP BY identity) AS c "
+                               "WHERE question_counts.pool_id = ? AND question_counts.identity = c.identity"),
+                {id, pool}) ||
+            !run(QStringLiteral("DELETE FROM answers WHERE attempt_id = ?"), {id}))
             return abort(q);
-        q.addBindValue(id);
-        if (!q.exec())
-            return abort(q);
-        if (!q.prepare(
-                QStringLiteral("UPDATE attempts SET pool_title = ?, pool_sha256 = ?, kind = ?, "
-                               "started_ms = ?, evaluated_ms = ?, limit_minutes = ?, testing_mode = ?, "
-                               "random_order = ?, show_interim = ?, question_count = ?, right_count = ?, "
-                               "percent = ?, result_text = ? WHERE id = ?")))
-            return abort(q);
-    } else if (!q.prepare(
-                   QStringLiteral("INSERT INTO attempts(pool_title, pool_sha256, kind, started_ms, "
-                                  "evaluated_ms, limit_minutes, testing_mode, random_order, show_interim, "
-                                  "question_count, right_count, percent, result_text, pool_id) "
-                                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
-        return abort(q);
     }
-    q.addBindValue(orEmpty(qs(s.poolTitle)));
-    q.addBindValue(orEmpty(sha));
-    q.addBindValue(kindCode(s.kind));
-    q.addBindValue(qint64(s.startedAtMs));
-    q.addBindValue(evaluated);
-    q.addBindValue(s.limitMinutes);
-    q.addBindValue(s.testingMode ? 1 : 0);
-    q.addBindValue(s.randomOrder ? 1 : 0);
-    q.addBindValue(s.showInterim ? 1 : 0);
-    q.addBindValue(s.questionCount);
-    q.addBindValue(s.right);
-    q.addBindValue(percent);
-    q.addBindValue(orEmpty(qs(s.resultText)));
-    q.addBindValue(id != 0 ? id : pool);
-    if (!q.exec())
-        return abort(q);
-    if (id == 0)
+    const QVariantList attempt{orEmpty(qs(s.poolTitle)),
+                               orEmpty(sha),
+                               kindCode(s.kind),
+                               qint64(s.startedAtMs),
+                               qint64(s.evaluatedAtMs),
+                               s.limitMinutes,
+                               s.testingMode ? 1 : 0,
+                               s.randomOrder ? 1 : 0,
+                               s.showInterim ? 1 : 0,
+                               s.questionCount,
+                               s.right,
+                               percent,
+                               orEmpty(qs(s.resultText)),
+                               id != 0 ? id : pool};
+    if (id != 0) {
+        if (!run(QStringLiteral(
+                     "UPDATE attempts SET pool_title = ?, pool_sha256 = ?, kind = ?, started_ms = ?, "
+                     "evaluated_ms = ?, limit_minutes = ?, testing_mode = ?, random_order = ?, "
+                     "show_interim = ?, question_count = ?, right_count = ?, percent = ?, "
+                     "result_text = ? WHERE id = ?"),
+                 attempt))
+            return abort(q);
+    } else {
+        if (!run(QStringLiteral(
+                     "INSERT INTO attempts(pool_title, pool_sha256, kind, started_ms, evaluated_ms, "
+                     "limit_minutes, testing_mode, random_order, show_interim, question_count, "
+                     "right_count, percent, result_text, pool_id) "
+                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 attempt))
+            return abort(q);
         id = q.lastInsertId().toLongLong();
-
-    // The questions: counts kept with each question, then the answer rows.
-    QSqlQuery counts(db_);
-    if (!counts.prepare(QStringLiteral(
-            "INSERT INTO questions(pool_id, identity, text, right_letters, asked, missed, last_miss_ms) "
-            "VALUES(?, ?, ?, ?, 1, ?, ?) ON CONFLICT(pool_id, identity) DO UPDATE SET "
-            "asked = asked + 1, missed = missed + excluded.missed, "
-            "last_miss_ms = max(coalesce(last_miss_ms, excluded.last_miss_ms), "
-            "coalesce(excluded.last_miss_ms, last_miss_ms))")))
-        return abort(counts);
-    if (!q.prepare(QStringLiteral("INSERT INTO answers(attempt_id, number, pool_number, identity, chosen, "
-                                  "verdict, flagged) VALUES(?, ?, ?, ?, ?, ?, ?)")))
-        return abort(q);
-    const QVariant noMiss(QMetaType(QMetaType::LongLong));
-    for (const PreparedQuestion& p : questions) {
-        const bool missed = p.verdict != 0;
-        counts.bindValue(0, pool);
-        counts.bindValue(1, p.identity);
-        counts.bindValue(2, p.text);
-        counts.bindValue(3, p.right);
-        counts.bindValue(4, missed ? 1 : 0);
-        counts.bindValue(5, missed ? QVariant(evaluated) : noMiss);
-        if (!counts.exec())
-            return abort(counts);
-        q.bindValue(0, id);
-        q.bindValue(1, p.number);
-        q.bindValue(2, p.poolNumber);
-        q.bindValue(3, p.identity);
-        q.bindValue(4, p.chosen);
-        q.bindValue(5, p.verdict);
-        q.bindValue(6, p.flagged ? 1 : 0);
-        if (!q.exec())
-            return abort(q);
     }
+
+    // The questions' texts (kept once per pool), the answers, then the counts they add up to.
+    // "WHERE true" tells SQLite that ON CONFLICT belongs to the insert, not to a join.
+    QSet<QuestionIdentity> added;
+    const QByteArray texts = textRows(s, identities, knownTexts_.value(pool), &added);
+    if ((!added.isEmpty() &&
+         !run(QStringLiteral("INSERT INTO questions(pool_id, identity, text, right_letters) "
+                             "SELECT ?, value ->> 0, value ->> 1, value ->> 2 "
+                             "FROM json_each(CAST(? AS TEXT)) WHERE true "
+                             "ON CONFLICT(pool_id, identity) DO NOTHING"),
+              {pool, texts})) ||
+        // Each element is read once, not once per field.
+        !run(QStringLiteral(
+                 "WITH r(v) AS MATERIALIZED (SELECT value FROM json_each(CAST(? AS TEXT))) "
+                 "INSERT INTO answers(attempt_id, number, pool_number, identity, verdict, flagged, chosen) "
+                 "SELECT ?, v ->> 0, v ->> 1, v ->> 2, v ->> 3, v ->> 4, v ->> 5 FROM r"),
+             {answers, id}) ||
+        !run(QStringLiteral("INSERT INTO question_counts(pool_id, identity, asked, missed, last_miss_ms) "
+                            "SELECT ?, identity, count(*), sum(verdict <> 0), "
+                            "CASE WHEN sum(verdict <> 0) > 0 THEN ? END FROM answers WHERE attempt_id = ? "
+                            "GROUP BY identity ON CONFLICT(pool_id, identity) DO UPDATE SET "
+                            "asked = asked + excluded.asked, missed = missed + excluded.missed, "
+                            "last_miss_ms = max(coalesce(last_miss_ms, excluded.last_miss_ms), "
+                            "coalesce(excluded.last_miss_ms, last_miss_ms))"),
+             {pool, qint64(s.evaluatedAtMs), id}))
+        return abort(q);
 
     if (!missedBefore.isEmpty()) {
-        // A question missed before the new evaluation may have had its last miss in the old one.
-        if (!q.prepare(QStringLiteral(
-                "UPDATE questions SET last_miss_ms = (SELECT max(t.evaluated_ms) FROM answers a "
-                "JOIN attempts t ON t.id = a.attempt_id WHERE a.identity = questions.identity "
-                "AND t.pool_id = questions.pool_id AND a.verdict <> 0) WHERE pool_id = ? AND identity = ?")))
-            return abort(q);
-        for (const QByteArray& identity : std::as_const(missedBefore)) {
-            q.bindValue(0, pool);
-            q.bindValue(1, identity);
-            if (!q.exec())
-                return abort(q);
-        }
-        if (!q.prepare(QStringLiteral("DELETE FROM questions WHERE pool_id = ? AND asked <= 0")))
-            return abort(q);
-        q.addBindValue(pool);
-        if (!q.exec())
+        // A question missed in the replaced evaluation may have had its last miss there: look for
+        // the newest miss left, from the newest attempt back.
+        if (!run(QStringLiteral(
+                     "UPDATE question_counts SET last_miss_ms = (SELECT t.evaluated_ms FROM attempts t "
+                     "JOIN answers a ON a.attempt_id = t.id AND a.identity = question_counts.identity "
+                     "WHERE t.pool_id = question_counts.pool_id AND a.verdict <> 0 "
+                     "ORDER BY t.evaluated_ms DESC LIMIT 1) "
+                     "WHERE pool_id = ? AND identity IN (SELECT value FROM json_each(CAST(? AS TEXT)))"),
+                 {pool, identityList(missedBefore)}) ||
+            !run(QStringLiteral("DELETE FROM question_counts WHERE pool_id = ? AND asked <= 0"), {pool}))
             return abort(q);
     }
     if (!exec(q, QStringLiteral("COMMIT")))
         return abort(q);
+    knownTexts_[pool].unite(added);
     return id;
+}
+
+// A pool is often evaluated again and again in one run: its hash is kept while the file's size
+// and time stamp stay the same.
+QString HistoryDb::poolFileSha256(const QString& path)
+{
+    const QFileInfo info(path);
+    const FileHash seen{info.size(), info.lastModified().toMSecsSinceEpoch(), {}};
+    const auto it = fileHashes_.constFind(path);
+    if (it != fileHashes_.cend() && it->size == seen.size && it->modifiedMs == seen.modifiedMs)
+        return it->sha256;
+    QFile f(path);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        return {};
+    const QString sha = QString::fromLatin1(h.result().toHex());
+    fileHashes_.insert(path, {seen.size, seen.modifiedMs, sha});
+    return sha;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath)
+std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset)
 {
     std::vector<AttemptRow> out;
     SqlFailure failure;
@@ -678,11 +741,12 @@ std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath)
             "t.limit_minutes, t.testing_mode, t.random_order, t.show_interim, t.question_count, "
             "t.right_count, t.percent, t.result_text FROM attempts t JOIN pools p ON p.id = t.pool_id ");
         bool ok = false;
-        if (poolPath.isEmpty()) {
-            ok = exec(q, columns + QStringLiteral("ORDER BY t.evaluated_ms DESC, t.id DESC"));
-        } else if (q.prepare(columns +
-                             QStringLiteral("WHERE p.path = ? ORDER BY t.evaluated_ms DESC, t.id DESC"))) {
-            q.addBindValue(normalPoolPath(poolPath));
+        const QString order = QStringLiteral("ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ? OFFSET ?");
+        if (q.prepare(columns + (poolPath.isEmpty() ? order : QStringLiteral("WHERE p.path = ? ") + order))) {
+            if (!poolPath.isEmpty())
+                q.addBindValue(normalPoolPath(poolPath));
+            q.addBindValue(limit < 0 ? -1 : limit);
+            q.addBindValue(std::max(offset, 0));
             ok = q.exec();
         }
         if (ok) {
@@ -716,6 +780,34 @@ std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath)
     return out;
 }
 
+std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)
+{
+    std::vector<ProgressPoint> out;
+    SqlFailure failure;
+    if (ensureOpen()) {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        bool ok = q.prepare(QStringLiteral("SELECT evaluated_ms, percent FROM attempts "
+                                           "WHERE pool_id = (SELECT id FROM pools WHERE path = ?) "
+                                           "ORDER BY evaluated_ms, id"));
+        if (ok) {
+            q.addBindValue(normalPoolPath(poolPath));
+            ok = q.exec();
+        }
+        if (ok) {
+            while (q.next())
+                out.push_back({q.value(0).toLongLong(), q.value(1).toDouble()});
+        }
+        if (!ok || q.lastError().isValid()) {
+            out.clear();
+            failure = failureOf(q);
+        }
+    }
+    act(failure, false);
+    flushNotices();
+    return out;
+}
+
 std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
 {
     std::vector<QuestionStats> out;
@@ -723,10 +815,13 @@ std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
     if (ensureOpen()) {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        bool ok = q.prepare(QStringLiteral(
-            "SELECT identity, text, right_letters, asked, missed, last_miss_ms FROM questions "
-            "WHERE pool_id = (SELECT id FROM pools WHERE path = ?) AND asked > 0 "
-            "ORDER BY CAST(missed AS REAL) / asked DESC, coalesce(last_miss_ms, 0) DESC, text, identity"));
+        bool ok = q.prepare(
+            QStringLiteral("SELECT c.identity, q.text, q.right_letters, c.asked, c.missed, c.last_miss_ms "
+                           "FROM question_counts c "
+                           "JOIN questions q ON q.pool_id = c.pool_id AND q.identity = c.identity "
+                           "WHERE c.pool_id = (SELECT id FROM pools WHERE path = ?) AND c.asked > 0 "
+                           "ORDER BY CAST(c.missed AS REAL) / c.asked DESC, coalesce(c.last_miss_ms, 0) "
+                           "DESC, q.text, c.identity"));
         if (ok) {
             q.addBindValue(normalPoolPath(poolPath));
             ok = q.exec();
@@ -734,7 +829,7 @@ std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
         if (ok) {
             while (q.next()) {
                 QuestionStats r;
-                r.identity = q.value(0).toByteArray();
+                r.identity = q.value(0).toLongLong();
                 r.text = q.value(1).toString();
                 r.firstLine = firstLineOf(r.text);
                 r.rightLetters = q.value(2).toString();
@@ -754,9 +849,10 @@ std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
     return out;
 }
 
-QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QByteArray>& currentIdentities, int n)
+QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                              int n)
 {
-    QHash<QByteArray, QList<int>> numbers;
+    QHash<QuestionIdentity, QList<int>> numbers;
     for (int i = 0; i < currentIdentities.size(); ++i)
         numbers[currentIdentities[i]] << i + 1;
     QList<int> out;
@@ -862,6 +958,7 @@ bool HistoryDb::exportCsv(const QString& attemptsFile, const QString& questionsF
 
 bool HistoryDb::forgetPool(const QString& poolPath)
 {
+    knownTexts_.clear();
     bool ok = false;
     SqlFailure failure;
     if (ensureOpen() && state_ == State::ReadWrite) {
@@ -886,12 +983,14 @@ bool HistoryDb::forgetPool(const QString& poolPath)
 
 bool HistoryDb::forgetAll()
 {
+    knownTexts_.clear();
     bool ok = false;
     SqlFailure failure;
     if (ensureOpen() && state_ == State::ReadWrite) {
         QSqlQuery q(db_);
         // Children first, so no cascade has to look anything up.
         ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && exec(q, QStringLiteral("DELETE FROM answers")) &&
+             exec(q, QStringLiteral("DELETE FROM question_counts")) &&
              exec(q, QStringLiteral("DELETE FROM questions")) &&
              exec(q, QStringLiteral("DELETE FROM attempts")) &&
              exec(q, QStringLiteral("DELETE FROM pools")) && exec(q, QStringLiteral("COMMIT"));

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include "pool/evaluation.h"
 
 class QSqlQuery;
+
+// A question's identity in the history: see HistoryDb::questionIdentity.
+using QuestionIdentity = qint64;
 
 // One recorded evaluation.
 struct AttemptRow {
@@ -33,9 +37,14 @@ struct AttemptRow {
     QString resultText;
 };
 
+struct ProgressPoint {
+    qint64 evaluatedAtMs = 0;
+    double percent = 0;
+};
+
 // A question of one pool with its counts over every recorded attempt of that pool.
 struct QuestionStats {
-    QByteArray identity;  // see HistoryDb::questionIdentity
+    QuestionIdentity identity = 0;
     QString text;         // the question lines, joined with "\n"
     QString firstLine;    // the first non-blank line of text
     QString rightLetters; // "AC"
@@ -76,15 +85,18 @@ public:
     // instead of adding one. Reads the pool file to hash it.
     qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey = 0);
 
-    // Attempts of the pool file at `poolPath` (every pool when empty), newest first.
-    std::vector<AttemptRow> attempts(const QString& poolPath = {});
+    // Attempts of the pool file at `poolPath` (every pool when empty), newest first: `limit` of
+    // them (all when negative) after the first `offset`.
+    std::vector<AttemptRow> attempts(const QString& poolPath = {}, int limit = -1, int offset = 0);
+    // The percentage of each attempt of that pool, oldest first.
+    std::vector<ProgressPoint> progress(const QString& poolPath);
     // Questions of that pool asked at least once, highest miss rate first; equal rates: the most
     // recent miss first.
     std::vector<QuestionStats> hardest(const QString& poolPath);
     // Up to `n` question numbers (1-based, into `currentIdentities`) of the pool as it is now, with
     // the highest miss rates; questions never missed are left out. Identities that are no longer in
     // the pool are passed over.
-    QList<int> weakest(const QString& poolPath, const QList<QByteArray>& currentIdentities, int n);
+    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n);
 
     // Writes the attempts (of `poolPath`, or all when empty) and, when `questionsFile` is not empty,
     // one row per question of those attempts, as RFC 4180 CSV in UTF-8. False with `error` set when a
@@ -101,9 +113,9 @@ public:
 
     // A question's identity: a hash of its lines and right marks, so it survives edits elsewhere
     // in the pool file and any reordering.
-    static QByteArray questionIdentity(const brimlow::dbrec& q);
+    static QuestionIdentity questionIdentity(const brimlow::dbrec& q);
     // The identities of questions 1 to QuestionCount, in order.
-    static QList<QByteArray> poolIdentities(const brimlow::PoolState& s);
+    static QList<QuestionIdentity> poolIdentities(const brimlow::PoolState& s);
     // Absolute, cleaned form in which pool paths are stored and looked up.
     static QString normalPoolPath(const QString& path);
 
@@ -129,6 +141,7 @@ private:
     bool act(const SqlFailure& failure, bool writing);
     void noteCannotWrite(const QString& why);
     void flushNotices();
+    QString poolFileSha256(const QString& path);
     qint64 writeAttempt(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey, SqlFailure* failure);
 
     QString path_;
@@ -136,6 +149,15 @@ private:
     QSqlDatabase db_;
     State state_ = State::Closed;
     bool warnedCannotWrite_ = false;
+    // Questions whose texts the file holds, by pool id; valid while data_version stays the same.
+    QHash<qint64, QSet<QuestionIdentity>> knownTexts_;
+    qint64 knownVersion_ = -1;
+    struct FileHash {
+        qint64 size;
+        qint64 modifiedMs;
+        QString sha256;
+    };
+    QHash<QString, FileHash> fileHashes_;
     std::vector<HistoryNotice> pending_;
 };
 

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <iterator>
 
 #include "widgets/dialogs.h"
 
@@ -71,20 +72,38 @@ QString optionsText(const AttemptRow& r)
 
 } // namespace
 
-// The attempts, newest first. Each line also reads as one sentence to a screen reader.
+// The attempts, newest first, read a page at a time as the list is scrolled: a long history opens
+// as fast as a short one. Each line also reads as one sentence to a screen reader.
 class AttemptsModel : public QAbstractTableModel {
 public:
     enum Column { When, Pool, Questions, Right, Percentage, TimeTaken, Options, ColumnCount };
+    static constexpr int PageSize = 200;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    AttemptsModel(HistoryDb* db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
 
-    void setRows(std::vector<AttemptRow> rows)
+    // Reads the first page of the attempts of `poolPath` (every pool when empty).
+    void load(const QString& poolPath)
     {
         beginResetModel();
-        rows_ = std::move(rows);
+        poolPath_ = poolPath;
+        rows_ = db_->attempts(poolPath_, PageSize, 0);
+        complete_ = rows_.size() < std::size_t(PageSize);
         endResetModel();
     }
-    const std::vector<AttemptRow>& rows() const { return rows_; }
+
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && !complete_; }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (parent.isValid() || complete_)
+            return;
+        std::vector<AttemptRow> more = db_->attempts(poolPath_, PageSize, int(rows_.size()));
+        complete_ = more.size() < std::size_t(PageSize);
+        if (more.empty())
+            return;
+        beginInsertRows({}, int(rows_.size()), int(rows_.size() + more.size()) - 1);
+        std::move(more.begin(), more.end(), std::back_inserter(rows_));
+        endInsertRows();
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -168,7 +187,10 @@ public:
     }
 
 private:
+    HistoryDb* db_;
+    QString poolPath_;
     std::vector<AttemptRow> rows_;
+    bool complete_ = true;
 };
 
 // The pool's questions by miss rate. "No." is the question's number in the pool as it is now.
@@ -178,7 +200,7 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<QuestionStats> rows, const QList<QByteArray>& identities)
+    void setRows(std::vector<QuestionStats> rows, const QList<QuestionIdentity>& identities)
     {
         beginResetModel();
         rows_ = std::move(rows);
@@ -270,7 +292,7 @@ public:
 
 private:
     std::vector<QuestionStats> rows_;
-    QHash<QByteArray, int> numbers_;
+    QHash<QuestionIdentity, int> numbers_;
 };
 
 namespace {
@@ -326,7 +348,7 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     allPools_->setObjectName(QStringLiteral("historyAllPools"));
     allPools_->setToolTip(tr("List the attempts of every pool, not only of the pool on show"));
 
-    attemptsModel_ = new AttemptsModel(this);
+    attemptsModel_ = new AttemptsModel(db_, this);
     table_ = makeTable(this, QStringLiteral("historyTable"), attemptsModel_);
     table_->setAccessibleName(tr("Attempts"));
     hardestModel_ = new HardestModel(this);
@@ -425,7 +447,7 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     resize(980, 700);
 }
 
-void THistory::setPool(const QString& path, const QString& title, const QList<QByteArray>& identities)
+void THistory::setPool(const QString& path, const QString& title, const QList<QuestionIdentity>& identities)
 {
     poolPath_ = HistoryDb::normalPoolPath(path);
     poolTitle_ = title;
@@ -461,20 +483,10 @@ void THistory::refresh()
 {
     stale_ = false;
     const bool everyPool = poolPath_.isEmpty() || allPools_->isChecked();
-    std::vector<AttemptRow> rows = db_->attempts(everyPool ? QString() : poolPath_);
-    if (everyPool && !poolPath_.isEmpty()) {
-        // The chart follows the pool on show, whatever the list shows.
-        std::vector<AttemptRow> own;
-        for (const AttemptRow& r : rows) {
-            if (r.poolPath == poolPath_)
-                own.push_back(r);
-        }
-        fillChart(own);
-    } else {
-        fillChart(poolPath_.isEmpty() ? std::vector<AttemptRow>() : rows);
-    }
     const bool hadRows = attemptsModel_->rowCount() > 0;
-    attemptsModel_->setRows(std::move(rows));
+    attemptsModel_->load(everyPool ? QString() : poolPath_);
+    // The chart follows the pool on show, whatever the list shows.
+    fillChart(poolPath_.isEmpty() ? std::vector<ProgressPoint>() : db_->progress(poolPath_));
     hardestModel_->setRows(poolPath_.isEmpty() ? std::vector<QuestionStats>() : db_->hardest(poolPath_),
                            identities_);
     if (!hadRows && attemptsModel_->rowCount() > 0) {
@@ -487,13 +499,12 @@ void THistory::refresh()
     updateButtons();
 }
 
-void THistory::fillChart(const std::vector<AttemptRow>& rows)
+void THistory::fillChart(const std::vector<ProgressPoint>& progress)
 {
     QList<QPointF> points;
-    points.reserve(qsizetype(rows.size()));
-    // Newest first in the list; left to right in the chart.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        points.append(QPointF(double(it->evaluatedAtMs), it->percent));
+    points.reserve(qsizetype(progress.size()));
+    for (const ProgressPoint& p : progress)
+        points.append(QPointF(double(p.evaluatedAtMs), p.percent));
     series_->replace(points);
     // Dots help with a few points and only clutter a long history.
     series_->setPointsVisible(points.size() <= 60);

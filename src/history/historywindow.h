@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QByteArray>
 #include <QList>
 #include <QWidget>
 
@@ -29,7 +28,7 @@ public:
 
     // The pool on show: its file, its title and the identity of each of its questions
     // (HistoryDb::poolIdentities; index 0 is question 1). An empty path: no pool.
-    void setPool(const QString& path, const QString& title, const QList<QByteArray>& identities);
+    void setPool(const QString& path, const QString& title, const QList<QuestionIdentity>& identities);
     // Shows the window with fresh contents, raises it and gives it the keyboard focus.
     void showHistory();
     // Reads the database again.
@@ -48,14 +47,14 @@ private:
     void exportCsvClick();
     void forgetPoolClick();
     void forgetAllClick();
-    void fillChart(const std::vector<AttemptRow>& rows);
+    void fillChart(const std::vector<ProgressPoint>& progress);
     void updateButtons();
 
     HistoryDb* db_;
     Dialogs* dialogs_;
     QString poolPath_;
     QString poolTitle_;
-    QList<QByteArray> identities_;
+    QList<QuestionIdentity> identities_;
     bool stale_ = true;
 
     QLabel* poolLabel_ = nullptr;

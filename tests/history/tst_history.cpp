@@ -213,6 +213,7 @@ private slots:
 
     void windowShowsHistory();
     void windowAllPools();
+    void windowPagesLongHistory();
     void windowPractiseWeakest_data();
     void windowPractiseWeakest();
     void windowExport_data();
@@ -440,8 +441,8 @@ void TestHistory::weakestPicks()
     QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("WRWRR"), at(0))) != 0);
     QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("WRWRW"), at(1))) != 0);
     QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("RRNRR"), at(2))) != 0);
-    const QList<QByteArray> recorded = HistoryDb::poolIdentities(*s);
-    QList<QByteArray> now;
+    const QList<QuestionIdentity> recorded = HistoryDb::poolIdentities(*s);
+    QList<QuestionIdentity> now;
     for (int k : current)
         now << recorded[k - 1];
     QCOMPARE(db.weakest(path, now, n), expected);
@@ -540,48 +541,42 @@ void TestHistory::migratesFromVersion1()
         QFileInfo(writePool(QStringLiteral("v1.bml"), QStringLiteral("Old"), plainQuestions(2)))
             .absoluteFilePath();
     auto s = loadPool(poolPath);
-    const QList<QByteArray> ids = HistoryDb::poolIdentities(*s);
+    const QList<QuestionIdentity> ids = HistoryDb::poolIdentities(*s);
+    // clang-format off
+    const QStringList version1{
+        QStringLiteral("CREATE TABLE pools(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, title TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE attempts(id INTEGER PRIMARY KEY,"
+                       " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                       " pool_title TEXT NOT NULL, pool_sha256 TEXT NOT NULL, kind INTEGER NOT NULL,"
+                       " started_ms INTEGER NOT NULL, evaluated_ms INTEGER NOT NULL, limit_minutes INTEGER NOT NULL,"
+                       " testing_mode INTEGER NOT NULL, random_order INTEGER NOT NULL, show_interim INTEGER NOT NULL,"
+                       " question_count INTEGER NOT NULL, right_count INTEGER NOT NULL, percent REAL NOT NULL,"
+                       " result_text TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE questions("
+                       " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                       " identity INTEGER NOT NULL, text TEXT NOT NULL, right_letters TEXT NOT NULL,"
+                       " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE answers("
+                       " attempt_id INTEGER NOT NULL REFERENCES attempts(id) ON DELETE CASCADE,"
+                       " number INTEGER NOT NULL, pool_number INTEGER NOT NULL, identity INTEGER NOT NULL,"
+                       " chosen TEXT NOT NULL, verdict INTEGER NOT NULL, flagged INTEGER NOT NULL,"
+                       " PRIMARY KEY(attempt_id, identity, number)) WITHOUT ROWID"),
+        QStringLiteral("INSERT INTO pools VALUES(1, '%1', 'Old')").arg(poolPath),
+        QStringLiteral("INSERT INTO attempts VALUES"
+                       " (1, 1, 'Old', '', 0, %1, %2, 0, 0, 1, 0, 2, 1, 50.0, 'Your result are 50.00%'),"
+                       " (2, 1, 'Old', '', 1, %3, %4, 0, 0, 0, 0, 2, 2, 100.0, 'Your result are 100.00%')")
+            .arg(at(0) - 1000).arg(at(0)).arg(at(1) - 1000).arg(at(1)),
+        QStringLiteral("INSERT INTO questions VALUES(1, %1, 'Question 1', 'A'), (1, %2, 'Question 2', 'A')")
+            .arg(ids[0]).arg(ids[1]),
+        QStringLiteral("INSERT INTO answers VALUES(1, 1, 1, %1, 'B', 1, 0), (1, 2, 2, %2, 'A', 0, 0),"
+                       " (2, 1, 1, %1, 'A', 0, 0), (2, 2, 2, %2, 'A', 0, 0)")
+            .arg(ids[0]).arg(ids[1]),
+        QStringLiteral("PRAGMA user_version = 1")};
+    // clang-format on
     {
         Inspector in(dbPath());
-        QVERIFY(in.run(QStringLiteral("CREATE TABLE pools(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, "
-                                      "title TEXT NOT NULL)")));
-        QVERIFY(in.run(QStringLiteral(
-            "CREATE TABLE attempts(id INTEGER PRIMARY KEY, pool_id INTEGER NOT NULL REFERENCES pools(id) ON "
-            "DELETE "
-            "CASCADE, pool_title TEXT NOT NULL, pool_sha256 TEXT NOT NULL, kind INTEGER NOT NULL, started_ms "
-            "INTEGER "
-            "NOT NULL, evaluated_ms INTEGER NOT NULL, limit_minutes INTEGER NOT NULL, testing_mode INTEGER "
-            "NOT NULL, "
-            "random_order INTEGER NOT NULL, show_interim INTEGER NOT NULL, question_count INTEGER NOT NULL, "
-            "right_count INTEGER NOT NULL, percent REAL NOT NULL, result_text TEXT NOT NULL)")));
-        QVERIFY(in.run(QStringLiteral("CREATE TABLE questions(pool_id INTEGER NOT NULL REFERENCES pools(id) "
-                                      "ON DELETE CASCADE, identity BLOB "
-                                      "NOT NULL, text TEXT NOT NULL, right_letters TEXT NOT NULL, PRIMARY "
-                                      "KEY(pool_id, identity)) WITHOUT ROWID")));
-        QVERIFY(in.run(QStringLiteral(
-            "CREATE TABLE answers(attempt_id INTEGER NOT NULL REFERENCES attempts(id) ON DELETE CASCADE, "
-            "number "
-            "INTEGER NOT NULL, pool_number INTEGER NOT NULL, identity BLOB NOT NULL, chosen TEXT NOT NULL, "
-            "verdict "
-            "INTEGER NOT NULL, flagged INTEGER NOT NULL, PRIMARY KEY(attempt_id, number)) WITHOUT ROWID")));
-        QVERIFY(in.run(QStringLiteral("INSERT INTO pools VALUES(1, '%1', 'Old')").arg(poolPath)));
-        QVERIFY(in.run(
-            QStringLiteral("INSERT INTO attempts VALUES(1, 1, 'Old', '', 0, %1, %2, 0, 0, 1, 0, 2, 1, 50.0, "
-                           "'Your result are 50.00%'), (2, 1, 'Old', '', 1, %3, %4, 0, 0, 0, 0, 2, 2, 100.0, "
-                           "'Your result are 100.00%')")
-                .arg(at(0) - 1000)
-                .arg(at(0))
-                .arg(at(1) - 1000)
-                .arg(at(1))));
-        QVERIFY(in.run(QStringLiteral("INSERT INTO questions VALUES(1, x'%1', 'Question 1', 'A'), "
-                                      "(1, x'%2', 'Question 2', 'A')")
-                           .arg(QString::fromLatin1(ids[0].toHex()), QString::fromLatin1(ids[1].toHex()))));
-        QVERIFY(
-            in.run(QStringLiteral(
-                       "INSERT INTO answers VALUES(1, 1, 1, x'%1', 'B', 1, 0), (1, 2, 2, x'%2', 'A', 0, 0), "
-                       "(2, 1, 1, x'%1', 'A', 0, 0), (2, 2, 2, x'%2', 'A', 0, 0)")
-                       .arg(QString::fromLatin1(ids[0].toHex()), QString::fromLatin1(ids[1].toHex()))));
-        QVERIFY(in.run(QStringLiteral("PRAGMA user_version = 1")));
+        for (const QString& sql : version1)
+            QVERIFY2(in.run(sql), qPrintable(sql));
     }
     NoticeLog log;
     HistoryDb db(dbPath());
@@ -938,6 +933,38 @@ void TestHistory::windowAllPools()
     QVERIFY(!fx.child<QPushButton>("practiseWeakest")->isEnabled());
     QVERIFY(!fx.child<QPushButton>("forgetPool")->isEnabled());
     QVERIFY(fx.child<QPushButton>("forgetAll")->isEnabled());
+}
+
+void TestHistory::windowPagesLongHistory()
+{
+    const QString path = writePool(QStringLiteral("long.bml"), QStringLiteral("Long"), plainQuestions(2));
+    auto s = loadPool(path);
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db(dbPath());
+    for (int i = 0; i < 450; ++i)
+        QVERIFY(db.record(wholeSnapshot(*s, path, i % 2 ? QStringLiteral("RW") : QStringLiteral("RR"),
+                                        at(i))) != 0);
+    THistory window(&db, &dialogs);
+    window.setPool(path, QStringLiteral("Long"), HistoryDb::poolIdentities(*s));
+    window.showHistory();
+    auto* table = window.findChild<QTableView*>(QStringLiteral("historyTable"));
+    QAbstractItemModel* m = table->model();
+    // The chart has every attempt at once; the list reads on as it is scrolled.
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("historyChart"));
+    QCOMPARE(qobject_cast<QLineSeries*>(chart->chart()->series().constFirst())->count(), 450);
+    QVERIFY(m->rowCount() < 450);
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    QCOMPARE(m->rowCount(), 450);
+    // Newest first, each attempt once, across the pages.
+    QStringList whens;
+    for (int r = 0; r < m->rowCount(); ++r)
+        whens << m->index(r, 0).data().toString();
+    QCOMPARE(whens.first(),
+             QLocale().toString(QDateTime::fromMSecsSinceEpoch(at(449)), QLocale::ShortFormat));
+    QCOMPARE(whens.last(), QLocale().toString(QDateTime::fromMSecsSinceEpoch(at(0)), QLocale::ShortFormat));
+    QCOMPARE(QSet<QString>(whens.begin(), whens.end()).size(), 450);
 }
 
 void TestHistory::windowPractiseWeakest_data()
