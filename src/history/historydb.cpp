@@ -787,7 +787,7 @@ std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)
     if (ensureOpen()) {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        bool ok = q.prepare(QStringLiteral("SELECT evaluated_ms, percent FROM attempts "
+        bool ok = q.prepare(QStringLiteral("SELECT evaluated_ms, percent, kind FROM attempts "
                                            "WHERE pool_id = (SELECT id FROM pools WHERE path = ?) "
                                            "ORDER BY evaluated_ms, id"));
         if (ok) {
@@ -796,7 +796,8 @@ std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)
         }
         if (ok) {
             while (q.next())
-                out.push_back({q.value(0).toLongLong(), q.value(1).toDouble()});
+                out.push_back(
+                    {q.value(0).toLongLong(), q.value(1).toDouble(), kindFromCode(q.value(2).toInt())});
         }
         if (!ok || q.lastError().isValid()) {
             out.clear();

@@ -40,6 +40,7 @@ struct AttemptRow {
 struct ProgressPoint {
     qint64 evaluatedAtMs = 0;
     double percent = 0;
+    brimlow::PoolKind kind = brimlow::PoolKind::Whole;
 };
 
 // A question of one pool with its counts over every recorded attempt of that pool.

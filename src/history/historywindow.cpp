@@ -13,9 +13,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
@@ -169,7 +171,9 @@ public:
         case Qt::DisplayRole:
             return text(r, index.column());
         case Qt::ToolTipRole:
-            return index.column() == Pool ? QDir::toNativeSeparators(r.poolPath) : QVariant();
+            if (index.column() == Pool)
+                return QDir::toNativeSeparators(r.poolPath);
+            return index.column() == Options ? optionsText(r) : QVariant();
         case Qt::TextAlignmentRole:
             return index.column() >= Questions && index.column() <= TimeTaken
                        ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
@@ -257,7 +261,9 @@ public:
         case Rate:
             return percentText(100.0 * q.missRate());
         case LastMiss:
-            return q.lastMissMs > 0 ? dateTimeText(q.lastMissMs) : QString();
+            return q.lastMissMs > 0 ? QLocale().toString(QDateTime::fromMSecsSinceEpoch(q.lastMissMs).date(),
+                                                         QLocale::ShortFormat)
+                                    : QString();
         default:
             return {};
         }
@@ -351,30 +357,44 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     attemptsModel_ = new AttemptsModel(db_, this);
     table_ = makeTable(this, QStringLiteral("historyTable"), attemptsModel_);
     table_->setAccessibleName(tr("Attempts"));
+    table_->horizontalHeader()->setStretchLastSection(true);
     hardestModel_ = new HardestModel(this);
     hardest_ = makeTable(this, QStringLiteral("hardestTable"), hardestModel_);
     hardest_->setAccessibleName(tr("Hardest questions"));
     hardest_->horizontalHeader()->setStretchLastSection(false);
 
     chart_ = new QChart;
-    chart_->legend()->hide();
+    chart_->legend()->setAlignment(Qt::AlignBottom);
     chart_->setMargins(QMargins(4, 4, 4, 4));
     series_ = new QLineSeries(chart_);
-    series_->setName(tr("Percentage"));
+    series_->setName(tr("Whole pool"));
     QPen pen(QColor(0x1f, 0x5f, 0xbf));
     pen.setWidthF(2);
     series_->setPen(pen);
     chart_->addSeries(series_);
+    // A retake of a few questions says little about the whole pool: shown, but not joined up.
+    smaller_ = new QScatterSeries(chart_);
+    smaller_->setName(tr("Retake or practice"));
+    smaller_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    smaller_->setMarkerSize(8);
+    smaller_->setColor(QColor(0xe0, 0x8a, 0x1e));
+    smaller_->setBorderColor(QColor(0x8a, 0x4f, 0x00));
+    chart_->addSeries(smaller_);
     timeAxis_ = new QDateTimeAxis(chart_);
     timeAxis_->setTickCount(6);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     percentAxis_ = new QValueAxis(chart_);
-    percentAxis_->setRange(0, 100);
-    percentAxis_->setTickCount(6);
+    // A little room beyond 0 and 100 keeps the points there whole; the labels stay on the tens.
+    percentAxis_->setRange(-4, 104);
+    percentAxis_->setTickType(QValueAxis::TicksDynamic);
+    percentAxis_->setTickAnchor(0);
+    percentAxis_->setTickInterval(20);
     percentAxis_->setLabelFormat(QStringLiteral("%d%%"));
     chart_->addAxis(percentAxis_, Qt::AlignLeft);
-    series_->attachAxis(timeAxis_);
-    series_->attachAxis(percentAxis_);
+    for (QXYSeries* s : {static_cast<QXYSeries*>(series_), static_cast<QXYSeries*>(smaller_)}) {
+        s->attachAxis(timeAxis_);
+        s->attachAxis(percentAxis_);
+    }
     chartView_ = new QChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("historyChart"));
     chartView_->setRenderHint(QPainter::Antialiasing);
@@ -406,8 +426,9 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(attemptsBox);
     lower->addWidget(hardestBox);
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 2);
+    lower->setStretchFactor(0, 1);
+    lower->setStretchFactor(1, 1);
+    lower->setSizes({620, 500});
     lower->setChildrenCollapsible(false);
     auto* split = new QSplitter(Qt::Vertical, this);
     split->addWidget(chartView_);
@@ -444,7 +465,7 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     });
 
     setPool({}, {}, {});
-    resize(980, 700);
+    resize(1140, 720);
 }
 
 void THistory::setPool(const QString& path, const QString& title, const QList<QuestionIdentity>& identities)
@@ -485,6 +506,8 @@ void THistory::refresh()
     const bool everyPool = poolPath_.isEmpty() || allPools_->isChecked();
     const bool hadRows = attemptsModel_->rowCount() > 0;
     attemptsModel_->load(everyPool ? QString() : poolPath_);
+    // One pool's list needs no pool column.
+    table_->setColumnHidden(AttemptsModel::Pool, !everyPool);
     // The chart follows the pool on show, whatever the list shows.
     fillChart(poolPath_.isEmpty() ? std::vector<ProgressPoint>() : db_->progress(poolPath_));
     hardestModel_->setRows(poolPath_.isEmpty() ? std::vector<QuestionStats>() : db_->hardest(poolPath_),
@@ -502,17 +525,20 @@ void THistory::refresh()
 void THistory::fillChart(const std::vector<ProgressPoint>& progress)
 {
     QList<QPointF> points;
+    QList<QPointF> smaller;
     points.reserve(qsizetype(progress.size()));
     for (const ProgressPoint& p : progress)
-        points.append(QPointF(double(p.evaluatedAtMs), p.percent));
+        (p.kind == PoolKind::Whole ? points : smaller).append(QPointF(double(p.evaluatedAtMs), p.percent));
     series_->replace(points);
+    smaller_->replace(smaller);
     // Dots help with a few points and only clutter a long history.
     series_->setPointsVisible(points.size() <= 60);
+    chart_->legend()->setVisible(!smaller.isEmpty());
 
     QString title;
     if (poolPath_.isEmpty())
         title = tr("Open a pool to see its progress");
-    else if (points.isEmpty())
+    else if (progress.empty())
         title = tr("No attempts of this pool yet");
     else
         title = tr("Percentage over time");
@@ -520,25 +546,25 @@ void THistory::fillChart(const std::vector<ProgressPoint>& progress)
 
     qint64 first = QDateTime::currentMSecsSinceEpoch() - 7 * 24 * 3600 * 1000LL;
     qint64 last = QDateTime::currentMSecsSinceEpoch();
-    if (!points.isEmpty()) {
-        first = qint64(points.constFirst().x());
-        last = qint64(points.constLast().x());
+    if (!progress.empty()) {
+        first = progress.front().evaluatedAtMs;
+        last = progress.back().evaluatedAtMs;
     }
     // Some room on both sides so the first and last points are not on the frame; at least a day.
     const qint64 span = std::max<qint64>(last - first, 24 * 3600 * 1000LL);
     const qint64 pad = span / 20 + (last == first ? 12 * 3600 * 1000LL : 0);
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(first - pad),
                         QDateTime::fromMSecsSinceEpoch(last + pad));
-    const bool shortSpan = last - first < 3 * 24 * 3600 * 1000LL && !points.isEmpty();
+    const bool shortSpan = last - first < 3 * 24 * 3600 * 1000LL && !progress.empty();
     timeAxis_->setFormat(shortSpan ? QLocale().dateTimeFormat(QLocale::ShortFormat)
                                    : QLocale().dateFormat(QLocale::ShortFormat));
 
-    if (points.isEmpty()) {
+    if (progress.empty()) {
         chartView_->setAccessibleDescription(title);
     } else {
         chartView_->setAccessibleDescription(
-            tr("%n attempt(s) from %1 to %2; the last one %3", nullptr, int(points.size()))
-                .arg(dateTimeText(first), dateTimeText(last), percentText(points.constLast().y())));
+            tr("%n attempt(s) from %1 to %2; the last one %3", nullptr, int(progress.size()))
+                .arg(dateTimeText(first), dateTimeText(last), percentText(progress.back().percent)));
     }
 }
 

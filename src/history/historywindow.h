@@ -17,6 +17,7 @@ class QChart;
 class QChartView;
 class QDateTimeAxis;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 // The history window: every recorded attempt, the percentage over time and the hardest questions
@@ -63,7 +64,8 @@ private:
     QTableView* hardest_ = nullptr;
     QChartView* chartView_ = nullptr;
     QChart* chart_ = nullptr;
-    QLineSeries* series_ = nullptr;
+    QLineSeries* series_ = nullptr;     // tests of the whole pool
+    QScatterSeries* smaller_ = nullptr; // retakes and practice of some of its questions
     QDateTimeAxis* timeAxis_ = nullptr;
     QValueAxis* percentAxis_ = nullptr;
     QPushButton* practise_ = nullptr;

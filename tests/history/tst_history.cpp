@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "widgets/dialogs.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QChartView>
@@ -1065,8 +1066,76 @@ void TestHistory::windowForget()
                                                                                              : 8);
 }
 
+// Shows the window over a few dozen made-up attempts, to look at it as a learner would:
+// tst_history --demo
+int showDemo()
+{
+    QTemporaryDir folder;
+    const QList<Question> planets{
+        {{QStringLiteral("Which planet is closest to the Sun?")},
+         {QStringLiteral("A: Mercury"), QStringLiteral("B: Venus"), QStringLiteral("C: Earth")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Which of these planets are gas giants?"),
+          QStringLiteral("(More than one answer is right.)")},
+         {QStringLiteral("A: Jupiter"), QStringLiteral("B: Mars"), QStringLiteral("C: Saturn")},
+         QStringLiteral("AC")},
+        {{QStringLiteral("How many planets circle the Sun?")},
+         {QStringLiteral("A: seven"), QStringLiteral("B: eight")},
+         QStringLiteral("B")},
+        {{QStringLiteral(
+             "Which planet has the longest day, longer even than its own year, because it turns so "
+             "slowly about its axis?")},
+         {QStringLiteral("A: Venus"), QStringLiteral("B: Mercury")},
+         QStringLiteral("A")},
+        {{QStringLiteral("What is the Great Red Spot?")},
+         {QStringLiteral("A: a storm"), QStringLiteral("B: a crater")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Which moon has a thick atmosphere?")},
+         {QStringLiteral("A: Titan"), QStringLiteral("B: Io")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Where is the asteroid belt?")},
+         {QStringLiteral("A: between Mars and Jupiter"), QStringLiteral("B: beyond Neptune")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Which planet is tilted on its side?")},
+         {QStringLiteral("A: Uranus"), QStringLiteral("B: Neptune")},
+         QStringLiteral("A")},
+    };
+    const QString solar = folder.filePath(QStringLiteral("solar-system.bml"));
+    const QString capitals = folder.filePath(QStringLiteral("capitals.bml"));
+    writeFile(solar, poolText(QStringLiteral("The solar system"), planets));
+    writeFile(capitals, poolText(QStringLiteral("European capitals"),
+                                 plainQuestions(6, QStringLiteral("Capital of country"))));
+    auto s = loadPool(solar);
+    auto c = loadPool(capitals);
+    HistoryDb db(folder.filePath(QStringLiteral("history.sqlite")));
+    // Six weeks of practice, getting better, with a retake now and then.
+    std::uint32_t r = 7;
+    for (int day = 0; day < 42; day += 1 + day % 3) {
+        QString verdicts;
+        for (int k = 0; k < s->QuestionCount; ++k) {
+            r = r * 1103515245u + 12345u;
+            const int chance = 35 + day + (k == 3 ? -30 : 0) + (k == 1 ? -15 : 0);
+            verdicts += int((r >> 16) % 100) < chance + 20 ? u'R' : (r >> 8) % 5 == 0 ? u'N' : u'W';
+        }
+        db.record(wholeSnapshot(*s, solar, verdicts, at(day * 24 + 9 + day % 5)));
+        if (day % 9 == 4)
+            db.record(snapshot(*s, solar, {{2, 'R'}, {4, 'W'}}, at(day * 24 + 10), PoolKind::Retake));
+        if (day % 7 == 2)
+            db.record(wholeSnapshot(*c, capitals, QStringLiteral("RRWRNR"), at(day * 24 + 18)));
+    }
+    QtDialogs dialogs;
+    THistory window(&db, &dialogs);
+    window.setPool(solar, QStringLiteral("The solar system"), HistoryDb::poolIdentities(*s));
+    window.showHistory();
+    return QApplication::exec();
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && qstrcmp(argv[1], "--demo") == 0) {
+        QApplication app(argc, argv);
+        return showDemo();
+    }
     if (argc == 4 && qstrcmp(argv[1], "--record-loop") == 0) {
         QCoreApplication app(argc, argv);
         return recordLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
