@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QXYSeries>
 #include <QtTest>
 #include <cstdio>
 
@@ -211,6 +212,7 @@ private slots:
     void unwritableFolder();
     void fullDisk();
     void killedWhileRecording();
+    void twoCopiesRecord();
 
     void windowShowsHistory();
     void windowAllPools();
@@ -772,9 +774,9 @@ void TestHistory::fullDisk()
 
 void TestHistory::killedWhileRecording()
 {
-    const QString pool = writePool(QStringLiteral("kill.bml"), QStringLiteral("Kill"), plainQuestions(300));
+    const QString pool = writePool(QStringLiteral("kill.bml"), QStringLiteral("Kill"), plainQuestions(500));
     QSet<qint64> committed;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 40; ++round) {
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QCoreApplication::applicationFilePath(),
@@ -807,6 +809,31 @@ void TestHistory::killedWhileRecording()
     for (const AttemptRow& r : db.attempts(pool))
         present << r.id;
     QVERIFY(present.contains(committed));
+    QVERIFY(log.kinds.isEmpty());
+    checkCountsAgree(dbPath());
+}
+
+void TestHistory::twoCopiesRecord()
+{
+    const QString pool = writePool(QStringLiteral("two.bml"), QStringLiteral("Two"), plainQuestions(300));
+    auto s = loadPool(pool);
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--record-loop"), dbPath(), pool});
+    QVERIFY(other.waitForStarted(10000));
+    QVERIFY(other.waitForReadyRead(20000));
+    // While the other copy records without a pause, this one records as well, into the same pool.
+    HistoryDb db(dbPath());
+    NoticeLog log;
+    log.attach(db);
+    QString verdicts(300, u'W');
+    for (int i = 0; i < 30; ++i) {
+        verdicts[i] = u'R';
+        QVERIFY2(db.record(wholeSnapshot(*s, pool, verdicts, at(1000 + i))) != 0,
+                 qPrintable(log.script.shown.join(u'\n')));
+    }
+    QVERIFY(other.state() == QProcess::Running);
+    ::kill(pid_t(other.processId()), SIGKILL);
+    QVERIFY(other.waitForFinished(10000));
     QVERIFY(log.kinds.isEmpty());
     checkCountsAgree(dbPath());
 }
@@ -903,10 +930,16 @@ void TestHistory::windowShowsHistory()
     QCOMPARE(h->index(0, 0).data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Question 3, wrong 3 of 4 times: Which planet has rings,"));
 
-    // A new evaluation shows at once while the window is open.
+    // A new evaluation shows at once while the window is open; a retake is a point of its own.
     fx.db.record(wholeSnapshot(*fx.a, fx.poolA, QStringLiteral("WWWWW"), at(100)));
     QCOMPARE(fx.column("historyTable", 4).first(), QStringLiteral("0.0%"));
     QCOMPARE(series->count(), 5);
+    fx.db.record(snapshot(*fx.a, fx.poolA, {{3, 'R'}}, at(101), PoolKind::Retake));
+    QCOMPARE(fx.column("historyTable", 6).first(), QStringLiteral("retake, 20 min, testing mode"));
+    QCOMPARE(series->count(), 5);
+    auto* retakes = qobject_cast<QXYSeries*>(view->chart()->series().at(1));
+    QCOMPARE(retakes->count(), 1);
+    QCOMPARE(retakes->at(0), QPointF(double(at(101)), 100.0));
 }
 
 void TestHistory::windowAllPools()
