@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
@@ -456,6 +457,8 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     connect(forgetPool_, &QPushButton::clicked, this, &THistory::forgetPoolClick);
     connect(forgetAll_, &QPushButton::clicked, this, &THistory::forgetAllClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     // Kept current while shown; otherwise read again when next shown.
     connect(db_, &HistoryDb::changed, this, [this] {
         if (isVisible())

@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <cstdio>
 
 #include "history/historydb.h"
+#include "history/historyprint.h"
 #include "history/historywindow.h"
 #include "historyfixture.h"
 #include "support/fakedialogs.h"
@@ -204,6 +208,7 @@ private slots:
     void weakestPicks();
     void changedPoolKeepsAttempts();
     void csvReadBack();
+    void printedForms();
     void migratesFromVersion1();
 
     void unusableFileMovedAside_data();
@@ -219,6 +224,7 @@ private slots:
     void windowPagesLongHistory();
     void windowPractiseWeakest_data();
     void windowPractiseWeakest();
+    void windowNothingToPractise();
     void windowExport_data();
     void windowExport();
     void windowForget_data();
@@ -534,6 +540,41 @@ void TestHistory::csvReadBack()
     // A folder in the way: the export fails and says so.
     QVERIFY(!db.exportCsv(dir->filePath(QStringLiteral("missing/a.csv")), {}, path, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestHistory::printedForms()
+{
+    const QString path = writePool(QStringLiteral("p.bml"), QStringLiteral("Tabs\there"), plainQuestions(4));
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("RRWN"), at(0))) != 0);
+    QVERIFY(db.record(snapshot(*s, path, {{3, 'R'}}, at(1), PoolKind::Retake)) != 0);
+    const std::vector<AttemptRow> rows = db.attempts();
+
+    const QStringList lines = QString::fromStdString(attemptsAsText(rows)).split(u'\n');
+    QCOMPARE(lines.size(), 4); // header, two attempts, the empty rest after the last LF
+    QVERIFY(lines[3].isEmpty());
+    const QStringList head = lines[0].split(u'\t');
+    const QStringList newest = lines[1].split(u'\t');
+    QCOMPARE(newest.size(), head.size());
+    QCOMPARE(newest[head.indexOf(QStringLiteral("pool title"))], QStringLiteral("Tabs here"));
+    QCOMPARE(newest[head.indexOf(QStringLiteral("kind"))], QStringLiteral("retake"));
+    QCOMPARE(lines[2].split(u'\t')[head.indexOf(QStringLiteral("percentage"))], QStringLiteral("50.00"));
+
+    QJsonParseError error{};
+    const QJsonDocument json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(attemptsAsJson(rows)), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray all = json.array();
+    QCOMPARE(all.size(), 2);
+    const QJsonObject older = all[1].toObject();
+    QCOMPARE(older[u"poolTitle"].toString(), QStringLiteral("Tabs\there"));
+    QCOMPARE(older[u"kind"].toString(), QStringLiteral("whole"));
+    QCOMPARE(older[u"right"].toInt(), 2);
+    QCOMPARE(older[u"evaluatedMs"].toInteger(), at(0));
+    QCOMPARE(older[u"testingMode"].toBool(), true);
+    QCOMPARE(older[u"result"].toString(), QStringLiteral("Your result are 50.00%"));
+    QCOMPARE(QString::fromStdString(attemptsAsJson({})), QStringLiteral("[]\n"));
 }
 
 void TestHistory::migratesFromVersion1()
@@ -1027,6 +1068,27 @@ void TestHistory::windowPractiseWeakest()
     }
     QCOMPARE(practise.size(), 1);
     QCOMPARE(practise[0][0].value<QList<int>>(), expected);
+}
+
+void TestHistory::windowNothingToPractise()
+{
+    const QString path = writePool(QStringLiteral("good.bml"), QStringLiteral("Good"), plainQuestions(3));
+    auto s = loadPool(path);
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("RRR"), at(0))) != 0);
+    THistory window(&db, &dialogs);
+    window.setPool(path, QStringLiteral("Good"), HistoryDb::poolIdentities(*s));
+    window.showHistory();
+    QSignalSpy practise(&window, &THistory::practiseRequested);
+    script.numberAnswer = 10;
+    window.findChild<QPushButton*>(QStringLiteral("practiseWeakest"))->click();
+    QCOMPARE(practise.size(), 0);
+    QCOMPARE(script.shown,
+             (QStringList{QStringLiteral("number: Number of questions:"),
+                          QStringLiteral("information: No question of this pool has been answered "
+                                         "wrongly yet.")}));
 }
 
 void TestHistory::windowExport_data()
