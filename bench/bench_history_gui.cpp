@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+// The attempt history: recording one evaluation of 500 questions, and with 10,000 recorded attempts
+// of 100 questions each, the hardest-question query alone and the history window opened afresh
+// (database opened, table, chart and hardest questions filled and painted).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "history/historydb.h"
+#include "history/historywindow.h"
+#include "pool/evaluation.h"
+#include "widgets/dialogs.h"
+
+namespace {
+
+using namespace brimlow;
+
+std::unique_ptr<QTemporaryDir> folder;
+
+// A pool file of `n` questions of a few lines each, and a loaded copy of it.
+struct BenchPool {
+    QString path;
+    std::vector<dbrec> questions;
+};
+
+BenchPool makePool(const QString& name, int n)
+{
+    BenchPool p;
+    p.path = folder->filePath(name);
+    QByteArray file;
+    for (int k = 1; k <= n; ++k) {
+        dbrec q;
+        q.Text = "\r\nQuestion " + std::to_string(k) +
+                 " about something worth knowing,\r\nwith a second line." +
+                 "\r\n\r\n A: one\r\n B: two\r\n C: three\r\n D: four";
+        q.AnswerCount = 4;
+        q.Right[1 + k % 4] = 1;
+        file += QByteArray::fromStdString(q.Text);
+        p.questions.push_back(std::move(q));
+    }
+    QFile f(p.path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size())
+        std::abort();
+    return p;
+}
+
+// An evaluation of every question; about one in four missed, varying with `seed`.
+EvaluationSnapshot evaluation(const BenchPool& p, int seed, qint64 at)
+{
+    EvaluationSnapshot e;
+    e.poolPath = p.path.toStdString();
+    e.poolTitle = "Benchmark pool";
+    e.startedAtMs = at - 600000;
+    e.evaluatedAtMs = at;
+    e.limitMinutes = 30;
+    e.questionCount = int(p.questions.size());
+    std::uint32_t r = std::uint32_t(seed) * 2654435761u + 1;
+    for (std::size_t i = 0; i < p.questions.size(); ++i) {
+        QuestionOutcome o;
+        o.number = o.poolNumber = int(i + 1);
+        o.question = p.questions[i];
+        o.answer.Answered = 1;
+        r = r * 1664525u + 1013904223u;
+        const bool right = (r >> 24) % 4 != 0;
+        o.verdict = right ? Verdict::Right : Verdict::Wrong;
+        o.answer.Chosen[right ? 1 + int(i + 1) % 4 : 1 + int(i + 2) % 4] = 1;
+        e.right += right ? 1 : 0;
+        e.questions.push_back(std::move(o));
+    }
+    e.resultText = "Your result are " + std::to_string(100 * e.right / e.questionCount) + "%";
+    return e;
+}
+
+constexpr qint64 Start = 1735725600000; // 1 January 2025
+constexpr qint64 Hour = 3600 * 1000;
+
+void BM_RecordAttempt500(benchmark::State& state)
+{
+    const BenchPool pool = makePool(QStringLiteral("record500.bml"), 500);
+    HistoryDb db(folder->filePath(QStringLiteral("record.sqlite")));
+    std::vector<EvaluationSnapshot> snapshots;
+    for (int i = 0; i < 16; ++i)
+        snapshots.push_back(evaluation(pool, i, Start + i * Hour));
+    db.record(snapshots[0]); // opens the file and creates the schema
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const qint64 id = db.record(snapshots[i++ % snapshots.size()]);
+        if (id == 0)
+            state.SkipWithError("nothing recorded");
+        benchmark::DoNotOptimize(id);
+    }
+}
+BENCHMARK(BM_RecordAttempt500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(200)
+    ->ReportAggregatesOnly(true);
+
+// 10,000 attempts of 100 questions each, made once for the benchmarks below.
+const QString& bigHistory(BenchPool* poolOut = nullptr)
+{
+    static BenchPool pool;
+    static const QString path = [] {
+        pool = makePool(QStringLiteral("big.bml"), 100);
+        const QString file = folder->filePath(QStringLiteral("big.sqlite"));
+        HistoryDb db(file);
+        for (int i = 0; i < 10000; ++i)
+            db.record(evaluation(pool, i, Start + i * Hour));
+        return file;
+    }();
+    if (poolOut)
+        *poolOut = pool;
+    return path;
+}
+
+void BM_HardestQuery10000(benchmark::State& state)
+{
+    BenchPool pool;
+    HistoryDb db(bigHistory(&pool));
+    if (db.attempts(pool.path).size() != 10000)
+        state.SkipWithError("history not filled");
+    for (auto _ : state) {
+        const std::vector<QuestionStats> hard = db.hardest(pool.path);
+        benchmark::DoNotOptimize(hard.data());
+    }
+}
+BENCHMARK(BM_HardestQuery10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Recording when the history is long: the same work, in a file of 10,000 attempts.
+void BM_RecordAttempt100Into10000(benchmark::State& state)
+{
+    BenchPool pool;
+    static const QString copy = [] {
+        const QString file = folder->filePath(QStringLiteral("big-copy.sqlite"));
+        QFile::copy(bigHistory(), file);
+        return file;
+    }();
+    bigHistory(&pool);
+    HistoryDb db(copy);
+    static int i = 0;
+    db.record(evaluation(pool, i, Start + (20000 + i) * Hour)); // opens the file
+    ++i;
+    const EvaluationSnapshot next = evaluation(pool, i, Start + (20000 + i) * Hour);
+    ++i;
+    for (auto _ : state) {
+        const qint64 id = db.record(next);
+        if (id == 0)
+            state.SkipWithError("nothing recorded");
+    }
+}
+BENCHMARK(BM_RecordAttempt100Into10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(50)
+    ->ReportAggregatesOnly(true);
+
+// What a user waits for after Ctrl+H: the database opened, everything read and painted once.
+void BM_HistoryWindowShow10000(benchmark::State& state)
+{
+    BenchPool pool;
+    const QString file = bigHistory(&pool);
+    QList<QuestionIdentity> identities;
+    for (const dbrec& q : pool.questions)
+        identities << HistoryDb::questionIdentity(q);
+    QtDialogs dialogs;
+    for (auto _ : state) {
+        HistoryDb db(file);
+        THistory window(&db, &dialogs);
+        window.setPool(pool.path, QStringLiteral("Benchmark pool"), identities);
+        window.showHistory();
+        const QPixmap shot = window.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_HistoryWindowShow10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    folder = std::make_unique<QTemporaryDir>();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    folder.reset();
+    return 0;
+}

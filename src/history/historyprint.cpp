@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#include "history/historyprint.h"
+
+#include <QDateTime>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string isoTime(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODate).toStdString();
+}
+
+const char* kindName(brimlow::PoolKind k)
+{
+    switch (k) {
+    case brimlow::PoolKind::Whole:
+        return "whole";
+    case brimlow::PoolKind::Retake:
+        return "retake";
+    case brimlow::PoolKind::Practice:
+        return "practice";
+    }
+    return "whole";
+}
+
+// One field of a line: nothing in it may end the field or the line.
+std::string field(const QString& text)
+{
+    std::string out = text.toStdString();
+    for (char& c : out) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return out;
+}
+
+std::string yesNo(bool b)
+{
+    return b ? "yes" : "no";
+}
+
+} // namespace
+
+std::string attemptsAsText(const std::vector<AttemptRow>& rows)
+{
+    std::string out = "evaluated\tpool title\tpool file\tkind\tquestions\tright\tpercentage\tseconds\t"
+                      "time limit minutes\ttesting mode\trandom order\tinterim result\n";
+    for (const AttemptRow& r : rows) {
+        out += isoTime(r.evaluatedAtMs) + '\t' + field(r.poolTitle) + '\t' + field(r.poolPath) + '\t' +
+               kindName(r.kind) + '\t' + std::to_string(r.questionCount) + '\t' + std::to_string(r.right) +
+               '\t' + QString::number(r.percent, 'f', 2).toStdString() + '\t' +
+               std::to_string((r.evaluatedAtMs - r.startedAtMs) / 1000) + '\t' +
+               std::to_string(r.limitMinutes) + '\t' + yesNo(r.testingMode) + '\t' + yesNo(r.randomOrder) +
+               '\t' + yesNo(r.showInterim) + '\n';
+    }
+    return out;
+}
+
+std::string attemptsAsJson(const std::vector<AttemptRow>& rows)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const AttemptRow& r : rows) {
+        out.push_back({{"id", r.id},
+                       {"poolFile", r.poolPath.toStdString()},
+                       {"poolTitle", r.poolTitle.toStdString()},
+                       {"poolSha256", r.poolSha256.toStdString()},
+                       {"kind", kindName(r.kind)},
+                       {"started", isoTime(r.startedAtMs)},
+                       {"evaluated", isoTime(r.evaluatedAtMs)},
+                       {"startedMs", r.startedAtMs},
+                       {"evaluatedMs", r.evaluatedAtMs},
+                       {"timeLimitMinutes", r.limitMinutes},
+                       {"testingMode", r.testingMode},
+                       {"randomOrder", r.randomOrder},
+                       {"interimResult", r.showInterim},
+                       {"questions", r.questionCount},
+                       {"right", r.right},
+                       {"percentage", r.percent},
+                       {"result", r.resultText.toStdString()}});
+    }
+    // Invalid UTF-8 cannot come from QString; replace rather than throw all the same.
+    return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+}

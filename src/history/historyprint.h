@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "history/historydb.h"
+
+// The attempts as the command line prints them, one line each: a header line, then tab-separated
+// fields (tabs and line breaks inside a field become spaces). UTF-8, lines ending in LF.
+std::string attemptsAsText(const std::vector<AttemptRow>& rows);
+
+// The same as a JSON array of objects, one per attempt, with times in ISO 8601 and milliseconds.
+std::string attemptsAsJson(const std::vector<AttemptRow>& rows);

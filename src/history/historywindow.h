@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "history/historydb.h"
+
+class Dialogs;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+class AttemptsModel;
+class HardestModel;
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+// The history window: every recorded attempt, the percentage over time and the hardest questions
+// of the pool on show. Non-modal; reads the database only while it is shown.
+class THistory : public QWidget {
+    Q_OBJECT
+public:
+    THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent = nullptr);
+
+    // The pool on show: its file, its title and the identity of each of its questions
+    // (HistoryDb::poolIdentities; index 0 is question 1). An empty path: no pool.
+    void setPool(const QString& path, const QString& title, const QList<QuestionIdentity>& identities);
+    // Shows the window with fresh contents, raises it and gives it the keyboard focus.
+    void showHistory();
+    // Reads the database again.
+    void refresh();
+
+signals:
+    // "Practise weakest...": the numbers (1-based, into the identities given to setPool) of the
+    // questions to practise, highest miss rate first.
+    void practiseRequested(const QList<int>& numbers);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void practiseWeakestClick();
+    void exportCsvClick();
+    void forgetPoolClick();
+    void forgetAllClick();
+    void fillChart(const std::vector<ProgressPoint>& progress);
+    void updateButtons();
+
+    HistoryDb* db_;
+    Dialogs* dialogs_;
+    QString poolPath_;
+    QString poolTitle_;
+    QList<QuestionIdentity> identities_;
+    bool stale_ = true;
+
+    QLabel* poolLabel_ = nullptr;
+    QCheckBox* allPools_ = nullptr;
+    QTableView* table_ = nullptr;
+    QTableView* hardest_ = nullptr;
+    QChartView* chartView_ = nullptr;
+    QChart* chart_ = nullptr;
+    QLineSeries* series_ = nullptr;     // tests of the whole pool
+    QScatterSeries* smaller_ = nullptr; // retakes and practice of some of its questions
+    QDateTimeAxis* timeAxis_ = nullptr;
+    QValueAxis* percentAxis_ = nullptr;
+    QPushButton* practise_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QPushButton* forgetPool_ = nullptr;
+    QPushButton* forgetAll_ = nullptr;
+    AttemptsModel* attemptsModel_ = nullptr;
+    HardestModel* hardestModel_ = nullptr;
+};
+
+// Shows what the history has to tell the user, through the dialog seam. Connect it once, to
+// HistoryDb::notice, in the window that owns the database.
+void showHistoryNotice(Dialogs& dialogs, QWidget* parent, const HistoryNotice& notice);

@@ -1,0 +1,1243 @@
+// SPDX-License-Identifier: MIT
+// The attempt history: recording and updating attempts, the statistics per question, CSV export,
+// schema migration, every damaged or unwritable case, a program killed while recording, and the
+// history window.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "widgets/dialogs.h"
+#include <QAccessible>
+#include <QApplication>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineSeries>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QXYSeries>
+#include <QtTest>
+#include <cstdio>
+
+#include "history/historydb.h"
+#include "history/historyprint.h"
+#include "history/historywindow.h"
+#include "historyfixture.h"
+#include "support/fakedialogs.h"
+
+using namespace historyfixture;
+using brimlow::PoolKind;
+
+namespace {
+
+// Reads RFC 4180 text back into records of fields.
+QList<QStringList> parseCsv(const QString& text, bool* strictLineEnds)
+{
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    *strictLineEnds = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            record << field;
+            field.clear();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\n' || i + 1 >= text.size() || text[i + 1] != u'\n')
+                *strictLineEnds = false;
+            if (c == u'\r')
+                ++i;
+            record << field;
+            field.clear();
+            records << record;
+            record.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !record.isEmpty()) {
+        *strictLineEnds = false;
+        record << field;
+        records << record;
+    }
+    return records;
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// A second, plain connection to look at what the file holds.
+class Inspector {
+public:
+    explicit Inspector(const QString& path) : name_(QStringLiteral("inspect-%1").arg(++counter))
+    {
+        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db_.setDatabaseName(path);
+        db_.open();
+    }
+    ~Inspector()
+    {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    QVariant value(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        if (!q.exec(sql) || !q.next())
+            return {};
+        return q.value(0);
+    }
+    bool run(const QString& sql)
+    {
+        QSqlQuery q(db_);
+        const bool ok = q.exec(sql);
+        if (!ok)
+            qWarning() << sql << q.lastError().text();
+        return ok;
+    }
+
+private:
+    static inline int counter = 0;
+    QString name_;
+    QSqlDatabase db_;
+};
+
+// Notices collected as they come, and shown through the fake boxes like the program does.
+struct NoticeLog {
+    FakeDialogs::Script script;
+    FakeDialogs dialogs{&script};
+    QList<HistoryNotice::Kind> kinds;
+
+    void attach(HistoryDb& db)
+    {
+        QObject::connect(&db, &HistoryDb::notice, &db, [this](const HistoryNotice& n) {
+            kinds << n.kind;
+            showHistoryNotice(dialogs, nullptr, n);
+        });
+    }
+};
+
+// The counts kept with each question agree with the answer rows they sum up.
+void checkCountsAgree(const QString& path)
+{
+    Inspector in(path);
+    QCOMPARE(in.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(in.value(QStringLiteral("PRAGMA foreign_key_check")), QVariant());
+    QCOMPARE(in.value(QStringLiteral(
+                          "SELECT count(*) FROM questions q WHERE asked <> (SELECT count(*) FROM answers a "
+                          "JOIN attempts t ON t.id = a.attempt_id WHERE t.pool_id = q.pool_id "
+                          "AND a.identity = q.identity) OR missed <> (SELECT count(*) FROM answers a "
+                          "JOIN attempts t ON t.id = a.attempt_id WHERE t.pool_id = q.pool_id "
+                          "AND a.identity = q.identity AND a.verdict <> 0)"))
+                 .toInt(),
+             0);
+    // No half attempt: every attempt has as many answer rows as it had questions.
+    QCOMPARE(in.value(QStringLiteral("SELECT count(*) FROM attempts t WHERE question_count <> "
+                                     "(SELECT count(*) FROM answers a WHERE a.attempt_id = t.id)"))
+                 .toInt(),
+             0);
+}
+
+// The child of the crash test: records and re-records attempts until it is killed, printing the
+// id of every attempt whose transaction has committed.
+int recordLoop(const QString& dbPath, const QString& poolPath)
+{
+    auto s = loadPool(poolPath);
+    HistoryDb db(dbPath);
+    QTextStream out(stdout);
+    QString verdicts(s->QuestionCount, u'R');
+    for (int round = 0;; ++round) {
+        verdicts[round % verdicts.size()] = round % 3 == 0 ? u'W' : u'N';
+        const qint64 id = db.record(wholeSnapshot(*s, poolPath, verdicts, at(round)));
+        if (id == 0)
+            return 2;
+        out << "new " << id << Qt::endl;
+        verdicts[(round * 7) % verdicts.size()] = u'R';
+        if (db.record(wholeSnapshot(*s, poolPath, verdicts, at(round) + 1000), id) != id)
+            return 3;
+        out << "updated " << id << Qt::endl;
+    }
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensOnFirstUseInTheDataFolder();
+    void recordsAndUpdates();
+    void kindsRecorded_data();
+    void kindsRecorded();
+    void missRateOrder_data();
+    void missRateOrder();
+    void weakestPicks_data();
+    void weakestPicks();
+    void changedPoolKeepsAttempts();
+    void csvReadBack();
+    void printedForms();
+    void migratesFromVersion1();
+
+    void unusableFileMovedAside_data();
+    void unusableFileMovedAside();
+    void newerSchemaReadOnly();
+    void unwritableFolder();
+    void fullDisk();
+    void killedWhileRecording();
+    void twoCopiesRecord();
+
+    void windowShowsHistory();
+    void windowAllPools();
+    void windowPagesLongHistory();
+    void windowPractiseWeakest_data();
+    void windowPractiseWeakest();
+    void windowNothingToPractise();
+    void windowExport_data();
+    void windowExport();
+    void windowForget_data();
+    void windowForget();
+
+private:
+    QString writePool(const QString& name, const QString& title, const QList<Question>& questions)
+    {
+        const QString path = dir->filePath(name);
+        if (!writeFile(path, poolText(title, questions)))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QString dbPath() const { return dir->filePath(QStringLiteral("data/history.sqlite")); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestHistory::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::setOrganizationName(QStringLiteral("brimlow-tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_history"));
+}
+
+void TestHistory::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    // Test mode puts the data folder under the home folder: keep it in the temporary one.
+    qputenv("HOME", dir->path().toLocal8Bit());
+}
+
+void TestHistory::cleanup()
+{
+    dir.reset();
+}
+
+void TestHistory::opensOnFirstUseInTheDataFolder()
+{
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/history.sqlite");
+    QVERIFY(expected.startsWith(dir->path()));
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db;
+    THistory window(&db, &dialogs);
+    window.setPool(writePool(QStringLiteral("p.bml"), QStringLiteral("P"), plainQuestions(2)),
+                   QStringLiteral("P"), {});
+    QCOMPARE(db.path(), expected);
+    QVERIFY2(!QFileInfo::exists(expected), "nothing opens the database before it is needed");
+    QVERIFY(db.attempts().empty());
+    QVERIFY(QFileInfo::exists(expected));
+    Inspector in(expected);
+    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
+    QCOMPARE(in.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+void TestHistory::recordsAndUpdates()
+{
+    const QString path =
+        writePool(QStringLiteral("solar.bml"), QStringLiteral("Solar system"), plainQuestions(4));
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    QSignalSpy changed(&db, &HistoryDb::changed);
+
+    const qint64 first = db.record(wholeSnapshot(*s, path, QStringLiteral("RWNR"), at(0)));
+    QVERIFY(first != 0);
+    // Evaluated again with no Start in between: the same attempt, now with three right.
+    QCOMPARE(db.record(wholeSnapshot(*s, path, QStringLiteral("RRNR"), at(1)), first), first);
+    std::vector<QuestionStats> hard = db.hardest(path);
+    QCOMPARE(hard.size(), std::size_t(4));
+    QCOMPARE(hard[0].firstLine, QStringLiteral("Question 3"));
+    QCOMPARE(hard[0].lastMissMs, at(1));
+    QCOMPARE(hard[1].missed, 0);
+    QCOMPARE(hard[1].lastMissMs, qint64(0)); // the miss of the replaced evaluation is gone
+    const qint64 second = db.record(wholeSnapshot(*s, path, QStringLiteral("RWWR"), at(2)));
+    QVERIFY(second != 0 && second != first);
+    QCOMPARE(changed.size(), 3);
+
+    const std::vector<AttemptRow> rows = db.attempts(path);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[0].id, second); // newest first
+    QCOMPARE(rows[1].id, first);
+    const AttemptRow& r = rows[1];
+    QCOMPARE(r.poolPath, QFileInfo(path).absoluteFilePath());
+    QCOMPARE(r.poolTitle, QStringLiteral("Solar system"));
+    QCOMPARE(r.evaluatedAtMs, at(1));
+    QCOMPARE(r.startedAtMs, at(1) - 307000);
+    QCOMPARE(r.questionCount, 4);
+    QCOMPARE(r.right, 3);
+    QCOMPARE(r.percent, 75.0);
+    QCOMPARE(r.limitMinutes, 20);
+    QVERIFY(r.testingMode && !r.randomOrder && !r.showInterim);
+    QCOMPARE(r.resultText, QStringLiteral("Your result are 75.00%"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(r.poolSha256,
+             QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()));
+
+    // Counts follow the replaced evaluation, not both.
+    hard = db.hardest(path);
+    QCOMPARE(hard.size(), std::size_t(4));
+    QCOMPARE(hard[0].firstLine, QStringLiteral("Question 3"));
+    QCOMPARE(hard[0].asked, 2);
+    QCOMPARE(hard[0].missed, 2);
+    QCOMPARE(hard[1].firstLine, QStringLiteral("Question 2"));
+    QCOMPARE(hard[1].missed, 1);
+    QCOMPARE(hard[1].lastMissMs, at(2));
+
+    // A key of another pool or one forgotten meanwhile adds an attempt instead.
+    const QString other = writePool(QStringLiteral("other.bml"), QStringLiteral("Other"), plainQuestions(2));
+    auto o = loadPool(other);
+    const qint64 third = db.record(wholeSnapshot(*o, other, QStringLiteral("RR"), at(3)), first);
+    QVERIFY(third != first && third != 0);
+    QCOMPARE(db.attempts().size(), std::size_t(3));
+    QCOMPARE(db.attempts(path).size(), std::size_t(2));
+    checkCountsAgree(dbPath());
+}
+
+void TestHistory::kindsRecorded_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("whole pool") << int(PoolKind::Whole);
+    QTest::newRow("retake of wrong answers") << int(PoolKind::Retake);
+    QTest::newRow("practice of the weakest") << int(PoolKind::Practice);
+}
+
+void TestHistory::kindsRecorded()
+{
+    QFETCH(int, kind);
+    const QString path = writePool(QStringLiteral("k.bml"), QStringLiteral("Kinds"), plainQuestions(6));
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    // A smaller pool made of questions 5 and 2 of the file: its numbers are 1 and 2.
+    const qint64 id = db.record(snapshot(*s, path, {{5, 'W'}, {2, 'R'}}, at(0), PoolKind(kind)));
+    QVERIFY(id != 0);
+    const std::vector<AttemptRow> rows = db.attempts(path);
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(int(rows[0].kind), kind);
+    QCOMPARE(rows[0].questionCount, 2);
+    // The statistics belong to the questions of the file, whatever their number on show.
+    const std::vector<QuestionStats> hard = db.hardest(path);
+    QCOMPARE(hard.size(), std::size_t(2));
+    QCOMPARE(hard[0].firstLine, QStringLiteral("Question 5"));
+    QCOMPARE(db.weakest(path, HistoryDb::poolIdentities(*s), 10), QList<int>{5});
+    Inspector in(dbPath());
+    QCOMPARE(in.value(QStringLiteral("SELECT group_concat(number || '/' || pool_number, ' ') FROM answers"))
+                 .toString(),
+             QStringLiteral("1/5 2/2"));
+}
+
+void TestHistory::missRateOrder_data()
+{
+    QTest::addColumn<QStringList>("evaluations"); // one verdict string per attempt, oldest first
+    QTest::addColumn<QString>("order");           // question numbers, hardest first
+
+    QTest::newRow("rate decides") << QStringList{QStringLiteral("WWRR"), QStringLiteral("WRRR"),
+                                                 QStringLiteral("WWWR")}
+                                  << QStringLiteral("1 2 3 4");
+    QTest::newRow("not answered counts as a miss")
+        << QStringList{QStringLiteral("RNRW"), QStringLiteral("RNRR")} << QStringLiteral("2 4 1 3");
+    QTest::newRow("equal rate: most recent miss first")
+        << QStringList{QStringLiteral("WRRR"), QStringLiteral("RRWR"), QStringLiteral("RWRR")}
+        << QStringLiteral("2 3 1 4");
+    // '-': not in that test (a retake of the other questions).
+    QTest::newRow("one in two equals two in four")
+        << QStringList{QStringLiteral("WR-R"), QStringLiteral("WR-R"), QStringLiteral("RRWR"),
+                       QStringLiteral("RRRR")}
+        << QStringLiteral("3 1 2 4");
+    QTest::newRow("never missed: by text")
+        << QStringList{QStringLiteral("RRRR")} << QStringLiteral("1 2 3 4");
+}
+
+void TestHistory::missRateOrder()
+{
+    QFETCH(QStringList, evaluations);
+    QFETCH(QString, order);
+    const QString path = writePool(QStringLiteral("m.bml"), QStringLiteral("Misses"), plainQuestions(4));
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    for (int i = 0; i < evaluations.size(); ++i) {
+        QList<Outcome> outcomes;
+        for (int k = 1; k <= evaluations[i].size(); ++k) {
+            if (evaluations[i][k - 1] != u'-')
+                outcomes << Outcome{k, char(evaluations[i][k - 1].toLatin1())};
+        }
+        const PoolKind kind = outcomes.size() < evaluations[i].size() ? PoolKind::Retake : PoolKind::Whole;
+        QVERIFY(db.record(snapshot(*s, path, outcomes, at(i), kind)) != 0);
+    }
+    QStringList got;
+    for (const QuestionStats& q : db.hardest(path))
+        got << q.firstLine.mid(QStringLiteral("Question ").size());
+    QCOMPARE(got.join(u' '), order);
+}
+
+void TestHistory::weakestPicks_data()
+{
+    QTest::addColumn<QList<int>>("current"); // the pool now: question k of the recorded pool at each place
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QList<int>>("expected");
+
+    // Recorded misses: question 3 always, 1 in two of three, 5 once, 2 and 4 never.
+    const QList<int> same{1, 2, 3, 4, 5};
+    QTest::newRow("highest rates first") << same << 10 << QList<int>{3, 1, 5};
+    QTest::newRow("no more than asked for") << same << 2 << QList<int>{3, 1};
+    QTest::newRow("one") << same << 1 << QList<int>{3};
+    QTest::newRow("reordered pool: numbers of now") << QList<int>{5, 4, 3, 2, 1} << 10 << QList<int>{3, 5, 1};
+    QTest::newRow("question gone from the pool") << QList<int>{2, 4, 5, 1} << 10 << QList<int>{4, 3};
+    QTest::newRow("question twice in the pool") << QList<int>{3, 2, 3} << 10 << QList<int>{1, 3};
+    QTest::newRow("nothing missed is in the pool") << QList<int>{2, 4} << 10 << QList<int>{};
+}
+
+void TestHistory::weakestPicks()
+{
+    QFETCH(QList<int>, current);
+    QFETCH(int, n);
+    QFETCH(QList<int>, expected);
+    const QString path = writePool(QStringLiteral("w.bml"), QStringLiteral("Weak"), plainQuestions(5));
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("WRWRR"), at(0))) != 0);
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("WRWRW"), at(1))) != 0);
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("RRNRR"), at(2))) != 0);
+    const QList<QuestionIdentity> recorded = HistoryDb::poolIdentities(*s);
+    QList<QuestionIdentity> now;
+    for (int k : current)
+        now << recorded[k - 1];
+    QCOMPARE(db.weakest(path, now, n), expected);
+}
+
+void TestHistory::changedPoolKeepsAttempts()
+{
+    QList<Question> before = plainQuestions(3);
+    const QString path = writePool(QStringLiteral("c.bml"), QStringLiteral("Changing"), before);
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("WWW"), at(0))) != 0);
+
+    // Edited: a new first question, question 2 reworded, question 3 with another right answer.
+    QList<Question> after = before;
+    after.prepend(Question{{QStringLiteral("A new one")},
+                           {QStringLiteral("A: x"), QStringLiteral("B: y")},
+                           QStringLiteral("B")});
+    after[2].lines = QStringList{QStringLiteral("Question 2, reworded")};
+    after[3].right = QStringLiteral("B");
+    writePool(QStringLiteral("c.bml"), QStringLiteral("Changing"), after);
+    auto t = loadPool(path);
+    QVERIFY(db.record(wholeSnapshot(*t, path, QStringLiteral("RWRW"), at(1))) != 0);
+
+    const std::vector<AttemptRow> rows = db.attempts(path);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QVERIFY(rows[0].poolSha256 != rows[1].poolSha256);
+    QMap<QString, QPair<int, int>> counts; // first line: asked, missed
+    for (const QuestionStats& q : db.hardest(path))
+        counts[q.firstLine + QLatin1Char('/') + q.rightLetters] = {q.asked, q.missed};
+    const QMap<QString, QPair<int, int>> expected{
+        {QStringLiteral("Question 1/A"), {2, 2}}, // unchanged: counts of both versions
+        {QStringLiteral("Question 2/A"), {1, 1}}, // the old wording
+        {QStringLiteral("Question 2, reworded/A"), {1, 0}},
+        {QStringLiteral("Question 3/A"), {1, 1}}, // the old right answer
+        {QStringLiteral("Question 3/B"), {1, 1}},
+        {QStringLiteral("A new one/B"), {1, 0}}};
+    QCOMPARE(counts, expected);
+    // Practise weakest maps the unchanged question to its new number.
+    QCOMPARE(db.weakest(path, HistoryDb::poolIdentities(*t), 10), (QList<int>{2, 4}));
+}
+
+void TestHistory::csvReadBack()
+{
+    const QString title = QStringLiteral("Quotes, \"commas\" and Größe");
+    QList<Question> qs = plainQuestions(2);
+    qs[0].lines = QStringList{QStringLiteral("He said \"yes, no\", then"), QStringLiteral("left – quickly.")};
+    const QString path = writePool(QStringLiteral("q,\"uote\".bml"), title, qs);
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    const qint64 id = db.record(wholeSnapshot(*s, path, QStringLiteral("WR"), at(0)));
+    const QString attemptsFile = dir->filePath(QStringLiteral("a.csv"));
+    const QString questionsFile = dir->filePath(QStringLiteral("q.csv"));
+    QString error;
+    QVERIFY2(db.exportCsv(attemptsFile, questionsFile, path, &error), qPrintable(error));
+
+    bool strict = false;
+    const QList<QStringList> attempts = parseCsv(readText(attemptsFile), &strict);
+    QVERIFY2(strict, "every record ends with CR LF");
+    QCOMPARE(attempts.size(), 2);
+    QCOMPARE(attempts[0].size(), attempts[1].size());
+    const QStringList& head = attempts[0];
+    const QStringList& row = attempts[1];
+    QCOMPARE(row[head.indexOf(QStringLiteral("attempt"))], QString::number(id));
+    QCOMPARE(row[head.indexOf(QStringLiteral("pool file"))], QFileInfo(path).absoluteFilePath());
+    QCOMPARE(row[head.indexOf(QStringLiteral("pool title"))], title);
+    QCOMPARE(row[head.indexOf(QStringLiteral("percentage"))], QStringLiteral("50.00"));
+    QCOMPARE(row[head.indexOf(QStringLiteral("kind"))], QStringLiteral("whole"));
+    QCOMPARE(row[head.indexOf(QStringLiteral("seconds"))], QStringLiteral("307"));
+    QCOMPARE(QDateTime::fromString(row[head.indexOf(QStringLiteral("evaluated"))], Qt::ISODate)
+                 .toMSecsSinceEpoch(),
+             at(0));
+
+    const QList<QStringList> questions = parseCsv(readText(questionsFile), &strict);
+    QVERIFY(strict);
+    QCOMPARE(questions.size(), 3);
+    const QStringList& qhead = questions[0];
+    const int question = int(qhead.indexOf(QStringLiteral("question")));
+    QCOMPARE(questions[1][question], QStringLiteral("He said \"yes, no\", then\r\nleft – quickly."));
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("result"))], QStringLiteral("wrong"));
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("chosen"))], QStringLiteral("B"));
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("right answers"))], QStringLiteral("A"));
+    QCOMPARE(questions[2][question], QStringLiteral("Question 2"));
+    QCOMPARE(questions[2][qhead.indexOf(QStringLiteral("result"))], QStringLiteral("right"));
+
+    // A folder in the way: the export fails and says so.
+    QVERIFY(!db.exportCsv(dir->filePath(QStringLiteral("missing/a.csv")), {}, path, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestHistory::printedForms()
+{
+    const QString path = writePool(QStringLiteral("p.bml"), QStringLiteral("Tabs\there"), plainQuestions(4));
+    auto s = loadPool(path);
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("RRWN"), at(0))) != 0);
+    QVERIFY(db.record(snapshot(*s, path, {{3, 'R'}}, at(1), PoolKind::Retake)) != 0);
+    const std::vector<AttemptRow> rows = db.attempts();
+
+    const QStringList lines = QString::fromStdString(attemptsAsText(rows)).split(u'\n');
+    QCOMPARE(lines.size(), 4); // header, two attempts, the empty rest after the last LF
+    QVERIFY(lines[3].isEmpty());
+    const QStringList head = lines[0].split(u'\t');
+    const QStringList newest = lines[1].split(u'\t');
+    QCOMPARE(newest.size(), head.size());
+    QCOMPARE(newest[head.indexOf(QStringLiteral("pool title"))], QStringLiteral("Tabs here"));
+    QCOMPARE(newest[head.indexOf(QStringLiteral("kind"))], QStringLiteral("retake"));
+    QCOMPARE(lines[2].split(u'\t')[head.indexOf(QStringLiteral("percentage"))], QStringLiteral("50.00"));
+
+    QJsonParseError error{};
+    const QJsonDocument json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(attemptsAsJson(rows)), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray all = json.array();
+    QCOMPARE(all.size(), 2);
+    const QJsonObject older = all[1].toObject();
+    QCOMPARE(older[u"poolTitle"].toString(), QStringLiteral("Tabs\there"));
+    QCOMPARE(older[u"kind"].toString(), QStringLiteral("whole"));
+    QCOMPARE(older[u"right"].toInt(), 2);
+    QCOMPARE(older[u"evaluatedMs"].toInteger(), at(0));
+    QCOMPARE(older[u"testingMode"].toBool(), true);
+    QCOMPARE(older[u"result"].toString(), QStringLiteral("Your result are 50.00%"));
+    QCOMPARE(QString::fromStdString(attemptsAsJson({})), QStringLiteral("[]\n"));
+}
+
+void TestHistory::migratesFromVersion1()
+{
+    // A file as the first version wrote it: two attempts of one pool, question 1 missed once.
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    const QString poolPath =
+        QFileInfo(writePool(QStringLiteral("v1.bml"), QStringLiteral("Old"), plainQuestions(2)))
+            .absoluteFilePath();
+    auto s = loadPool(poolPath);
+    const QList<QuestionIdentity> ids = HistoryDb::poolIdentities(*s);
+    // clang-format off
+    const QStringList version1{
+        QStringLiteral("CREATE TABLE pools(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, title TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE attempts(id INTEGER PRIMARY KEY,"
+                       " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                       " pool_title TEXT NOT NULL, pool_sha256 TEXT NOT NULL, kind INTEGER NOT NULL,"
+                       " started_ms INTEGER NOT NULL, evaluated_ms INTEGER NOT NULL, limit_minutes INTEGER NOT NULL,"
+                       " testing_mode INTEGER NOT NULL, random_order INTEGER NOT NULL, show_interim INTEGER NOT NULL,"
+                       " question_count INTEGER NOT NULL, right_count INTEGER NOT NULL, percent REAL NOT NULL,"
+                       " result_text TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE questions("
+                       " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                       " identity INTEGER NOT NULL, text TEXT NOT NULL, right_letters TEXT NOT NULL,"
+                       " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE answers("
+                       " attempt_id INTEGER NOT NULL REFERENCES attempts(id) ON DELETE CASCADE,"
+                       " number INTEGER NOT NULL, pool_number INTEGER NOT NULL, identity INTEGER NOT NULL,"
+                       " chosen TEXT NOT NULL, verdict INTEGER NOT NULL, flagged INTEGER NOT NULL,"
+                       " PRIMARY KEY(attempt_id, identity, number)) WITHOUT ROWID"),
+        QStringLiteral("INSERT INTO pools VALUES(1, '%1', 'Old')").arg(poolPath),
+        QStringLiteral("INSERT INTO attempts VALUES"
+                       " (1, 1, 'Old', '', 0, %1, %2, 0, 0, 1, 0, 2, 1, 50.0, 'Your result are 50.00%'),"
+                       " (2, 1, 'Old', '', 1, %3, %4, 0, 0, 0, 0, 2, 2, 100.0, 'Your result are 100.00%')")
+            .arg(at(0) - 1000).arg(at(0)).arg(at(1) - 1000).arg(at(1)),
+        QStringLiteral("INSERT INTO questions VALUES(1, %1, 'Question 1', 'A'), (1, %2, 'Question 2', 'A')")
+            .arg(ids[0]).arg(ids[1]),
+        QStringLiteral("INSERT INTO answers VALUES(1, 1, 1, %1, 'B', 1, 0), (1, 2, 2, %2, 'A', 0, 0),"
+                       " (2, 1, 1, %1, 'A', 0, 0), (2, 2, 2, %2, 'A', 0, 0)")
+            .arg(ids[0]).arg(ids[1]),
+        QStringLiteral("PRAGMA user_version = 1")};
+    // clang-format on
+    {
+        Inspector in(dbPath());
+        for (const QString& sql : version1)
+            QVERIFY2(in.run(sql), qPrintable(sql));
+    }
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    const std::vector<AttemptRow> rows = db.attempts(poolPath);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(rows[0].kind, PoolKind::Retake);
+    QVERIFY(rows[1].randomOrder);
+    const std::vector<QuestionStats> hard = db.hardest(poolPath);
+    QCOMPARE(hard.size(), std::size_t(2));
+    QCOMPARE(hard[0].firstLine, QStringLiteral("Question 1"));
+    QCOMPARE(hard[0].asked, 2);
+    QCOMPARE(hard[0].missed, 1);
+    QCOMPARE(hard[0].lastMissMs, at(0));
+    QCOMPARE(hard[1].missed, 0);
+    // Recording goes on in the upgraded file.
+    QVERIFY(db.record(wholeSnapshot(*s, poolPath, QStringLiteral("RW"), at(2))) != 0);
+    QCOMPARE(db.weakest(poolPath, ids, 10), (QList<int>{2, 1}));
+    QVERIFY(log.kinds.isEmpty());
+    Inspector in(dbPath());
+    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
+    checkCountsAgree(dbPath());
+}
+
+void TestHistory::unusableFileMovedAside_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("movedAside");
+    QTest::newRow("text file") << "text" << true;
+    QTest::newRow("damaged pages") << "damaged" << true;
+    QTest::newRow("cut short") << "truncated" << true;
+    QTest::newRow("another program's database") << "foreign" << true;
+    QTest::newRow("empty file is a fresh database") << "empty" << false;
+}
+
+void TestHistory::unusableFileMovedAside()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, movedAside);
+    const QString pool = writePool(QStringLiteral("b.bml"), QStringLiteral("B"), plainQuestions(3));
+    auto s = loadPool(pool);
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    if (content == QLatin1String("text")) {
+        QVERIFY(writeFile(dbPath(), QByteArray("These are my notes, no database.\n").repeated(200)));
+    } else if (content == QLatin1String("empty")) {
+        QVERIFY(writeFile(dbPath(), {}));
+    } else if (content == QLatin1String("foreign")) {
+        Inspector in(dbPath());
+        QVERIFY(in.run(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, text TEXT)")));
+    } else {
+        {
+            HistoryDb db(dbPath());
+            for (int i = 0; i < 40; ++i)
+                QVERIFY(db.record(wholeSnapshot(*s, pool, QStringLiteral("RWN"), at(i))) != 0);
+        }
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        QVERIFY(size > 4 * 4096);
+        if (content == QLatin1String("truncated")) {
+            QVERIFY(f.resize(4096 + 2048));
+        } else {
+            // Every page but the first filled with noise.
+            QByteArray noise(int(size - 4096), '\0');
+            for (int i = 0; i < noise.size(); ++i)
+                noise[i] = char((i * 7919 + 13) & 0xff);
+            QVERIFY(f.seek(4096));
+            QCOMPARE(f.write(noise), noise.size());
+        }
+    }
+
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    db.attempts(pool);
+    db.hardest(pool);
+    // The test goes on: the attempt lands in the fresh database.
+    QVERIFY(db.record(wholeSnapshot(*s, pool, QStringLiteral("RRW"), at(100))) != 0);
+    QCOMPARE(db.attempts(pool).size(), std::size_t(1));
+
+    const QStringList aside = QDir(QFileInfo(dbPath()).absolutePath())
+                                  .entryList({QStringLiteral("history.sqlite.broken-*")}, QDir::Files);
+    if (!movedAside) {
+        QVERIFY(aside.isEmpty());
+        QVERIFY(log.script.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(log.kinds, QList<HistoryNotice::Kind>{HistoryNotice::Kind::MovedAside});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^history\\.sqlite\\.broken-\\d{8}-\\d{6}$"))
+                 .match(aside[0])
+                 .hasMatch(),
+             qPrintable(aside[0]));
+    QCOMPARE(log.script.shown.size(), 1);
+    QVERIFY(log.script.shown[0].startsWith(QStringLiteral("information: The history file was damaged.")));
+    QVERIFY(log.script.shown[0].contains(aside[0]));
+    QCOMPARE(log.script.captions, QStringList{QStringLiteral("History")});
+}
+
+void TestHistory::newerSchemaReadOnly()
+{
+    const QString pool = writePool(QStringLiteral("n.bml"), QStringLiteral("N"), plainQuestions(2));
+    auto s = loadPool(pool);
+    {
+        HistoryDb db(dbPath());
+        QVERIFY(db.record(wholeSnapshot(*s, pool, QStringLiteral("RW"), at(0))) != 0);
+    }
+    {
+        Inspector in(dbPath());
+        QVERIFY(in.run(QStringLiteral("PRAGMA user_version = 99")));
+    }
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    // What this version can read is still shown.
+    QCOMPARE(db.attempts(pool).size(), std::size_t(1));
+    QVERIFY(!db.canRecord());
+    QCOMPARE(db.record(wholeSnapshot(*s, pool, QStringLiteral("RR"), at(1))), qint64(0));
+    QVERIFY(!db.forgetAll());
+    QCOMPARE(db.attempts(pool).size(), std::size_t(1));
+    QCOMPARE(log.kinds, QList<HistoryNotice::Kind>{HistoryNotice::Kind::NewerSchema});
+    QCOMPARE(log.script.shown,
+             QStringList{QStringLiteral(
+                 "information: The history was written by a newer version of this program. It is "
+                 "shown, but this version cannot record into it.")});
+    Inspector in(dbPath());
+    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), 99);
+    QCOMPARE(in.value(QStringLiteral("SELECT count(*) FROM attempts")).toInt(), 1);
+}
+
+void TestHistory::unwritableFolder()
+{
+    const QString pool = writePool(QStringLiteral("u.bml"), QStringLiteral("U"), plainQuestions(2));
+    auto s = loadPool(pool);
+    // A file where the data folder should be: no folder can be made there, whoever runs the test.
+    QVERIFY(writeFile(dir->filePath(QStringLiteral("blocked")), "x"));
+    NoticeLog log;
+    HistoryDb db(dir->filePath(QStringLiteral("blocked/data/history.sqlite")));
+    log.attach(db);
+    QCOMPARE(db.record(wholeSnapshot(*s, pool, QStringLiteral("RW"), at(0))), qint64(0));
+    QCOMPARE(db.record(wholeSnapshot(*s, pool, QStringLiteral("RR"), at(1))), qint64(0));
+    QVERIFY(db.attempts().empty());
+    QVERIFY(db.hardest(pool).empty());
+    QVERIFY(!db.canRecord());
+    // One warning in the whole run.
+    QCOMPARE(log.kinds, QList<HistoryNotice::Kind>{HistoryNotice::Kind::CannotWrite});
+    QCOMPARE(log.script.shown.size(), 1);
+    QVERIFY(
+        log.script.shown[0].startsWith(QStringLiteral("error: Your results cannot be added to the history")));
+}
+
+void TestHistory::fullDisk()
+{
+    const QString pool =
+        writePool(QStringLiteral("f.bml"), QStringLiteral("F"),
+                  plainQuestions(400, QStringLiteral("A rather long question text to fill pages")));
+    auto s = loadPool(pool);
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    const QString verdicts(400, u'W');
+    const qint64 kept = db.record(wholeSnapshot(*s, pool, verdicts, at(0)));
+    QVERIFY(kept != 0);
+
+    // No file may grow past its size now, as on a full disk.
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    const qint64 largest =
+        std::max(QFileInfo(dbPath()).size(), QFileInfo(dbPath() + QStringLiteral("-wal")).size());
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(largest);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    qint64 failed = 0;
+    for (int i = 1; i <= 20 && failed == 0; ++i)
+        failed = db.record(wholeSnapshot(*s, pool, verdicts, at(i))) == 0 ? i : 0;
+    const qint64 second = db.record(wholeSnapshot(*s, pool, verdicts, at(30)));
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+    signal(SIGXFSZ, previous);
+
+    QVERIFY2(failed != 0, "the tight limit made a record fail");
+    QCOMPARE(second, qint64(0));
+    QCOMPARE(log.kinds, QList<HistoryNotice::Kind>{HistoryNotice::Kind::CannotWrite});
+    // Room again: recording goes on, with no second box.
+    QVERIFY(db.record(wholeSnapshot(*s, pool, verdicts, at(40))) != 0);
+    QCOMPARE(log.script.shown.size(), 1);
+    checkCountsAgree(dbPath());
+    const std::vector<AttemptRow> rows = db.attempts(pool);
+    QCOMPARE(rows.back().id, kept);
+    QCOMPARE(rows.front().evaluatedAtMs, at(40));
+}
+
+void TestHistory::killedWhileRecording()
+{
+    const QString pool = writePool(QStringLiteral("kill.bml"), QStringLiteral("Kill"), plainQuestions(500));
+    QSet<qint64> committed;
+    for (int round = 0; round < 40; ++round) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--record-loop"), dbPath(), pool});
+        QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
+        // Killed after a varying number of commits, so in the middle of a record or between two.
+        const int wanted = 1 + round % 4;
+        int seen = 0;
+        QByteArray pending;
+        while (seen < wanted) {
+            if (!child.canReadLine() && !child.waitForReadyRead(20000))
+                QFAIL(qPrintable(QStringLiteral("the child stopped: %1")
+                                     .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+            while (child.canReadLine()) {
+                const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+                QCOMPARE(words.size(), 2);
+                committed << words[1].toLongLong();
+                ++seen;
+            }
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    }
+
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    QSet<qint64> present;
+    for (const AttemptRow& r : db.attempts(pool))
+        present << r.id;
+    QVERIFY(present.contains(committed));
+    QVERIFY(log.kinds.isEmpty());
+    checkCountsAgree(dbPath());
+}
+
+void TestHistory::twoCopiesRecord()
+{
+    const QString pool = writePool(QStringLiteral("two.bml"), QStringLiteral("Two"), plainQuestions(300));
+    auto s = loadPool(pool);
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--record-loop"), dbPath(), pool});
+    QVERIFY(other.waitForStarted(10000));
+    QVERIFY(other.waitForReadyRead(20000));
+    // While the other copy records without a pause, this one records as well, into the same pool.
+    HistoryDb db(dbPath());
+    NoticeLog log;
+    log.attach(db);
+    QString verdicts(300, u'W');
+    for (int i = 0; i < 30; ++i) {
+        verdicts[i] = u'R';
+        QVERIFY2(db.record(wholeSnapshot(*s, pool, verdicts, at(1000 + i))) != 0,
+                 qPrintable(log.script.shown.join(u'\n')));
+    }
+    QVERIFY(other.state() == QProcess::Running);
+    ::kill(pid_t(other.processId()), SIGKILL);
+    QVERIFY(other.waitForFinished(10000));
+    QVERIFY(log.kinds.isEmpty());
+    checkCountsAgree(dbPath());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+namespace {
+
+struct WindowFixture {
+    FakeDialogs::Script script;
+    FakeDialogs dialogs{&script};
+    HistoryDb db;
+    THistory window;
+    QString poolA;
+    QString poolB;
+    std::unique_ptr<brimlow::PoolState> a;
+    std::unique_ptr<brimlow::PoolState> b;
+
+    WindowFixture(const QString& dbFile, const QString& folder) : db(dbFile), window(&db, &dialogs)
+    {
+        poolA = folder + QStringLiteral("/a.bml");
+        poolB = folder + QStringLiteral("/b.bml");
+        QList<Question> qa = plainQuestions(5, QStringLiteral("Planet question"));
+        qa[2].lines =
+            QStringList{QStringLiteral("Which planet has rings,"), QStringLiteral("seen from Earth?")};
+        writeFile(poolA, poolText(QStringLiteral("Solar system"), qa));
+        writeFile(poolB, poolText(QStringLiteral("Capitals"), plainQuestions(3, QStringLiteral("Capital"))));
+        a = loadPool(poolA);
+        b = loadPool(poolB);
+        const QStringList va{QStringLiteral("RRWRN"), QStringLiteral("RRWRR"), QStringLiteral("WRWRR"),
+                             QStringLiteral("RRRRR")};
+        for (int i = 0; i < va.size(); ++i)
+            db.record(wholeSnapshot(*a, poolA, va[i], at(24 * i)));
+        db.record(wholeSnapshot(*b, poolB, QStringLiteral("RWR"), at(30)));
+        window.setPool(poolA, QStringLiteral("Solar system"), HistoryDb::poolIdentities(*a));
+    }
+
+    template <typename T> T* child(const char* name)
+    {
+        return window.findChild<T*>(QString::fromLatin1(name));
+    }
+    QStringList column(const char* table, int col)
+    {
+        QAbstractItemModel* m = child<QTableView>(table)->model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, col).data().toString();
+        return out;
+    }
+};
+
+} // namespace
+
+void TestHistory::windowShowsHistory()
+{
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    QVERIFY(fx.window.isVisible());
+    QCOMPARE(fx.window.objectName(), QStringLiteral("history"));
+    QCOMPARE(fx.window.windowTitle(), QStringLiteral("History"));
+    QVERIFY(fx.window.isWindow() && !fx.window.isModal());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&fx.window);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::Window);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("History"));
+    QCOMPARE(fx.window.focusWidget(), fx.child<QTableView>("historyTable"));
+
+    // Attempts of the pool on show, newest first.
+    QCOMPARE(fx.column("historyTable", 0).size(), 4);
+    QCOMPARE(fx.column("historyTable", 4), (QStringList{QStringLiteral("100.0%"), QStringLiteral("60.0%"),
+                                                        QStringLiteral("80.0%"), QStringLiteral("60.0%")}));
+    QCOMPARE(fx.column("historyTable", 1).first(), QStringLiteral("Solar system"));
+    QCOMPARE(fx.column("historyTable", 5).first(), QStringLiteral("5:07"));
+    QCOMPARE(fx.column("historyTable", 6).first(), QStringLiteral("20 min, testing mode"));
+    QAbstractItemModel* m = fx.child<QTableView>("historyTable")->model();
+    QCOMPARE(m->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+             fx.column("historyTable", 0).first() + QStringLiteral(", Solar system: 5 of 5 right, 100.0%"));
+
+    // One point per attempt, oldest on the left, dated.
+    auto* view = fx.child<QChartView>("historyChart");
+    QVERIFY(view);
+    auto* series = qobject_cast<QLineSeries*>(view->chart()->series().constFirst());
+    QCOMPARE(series->count(), 4);
+    QCOMPARE(series->at(0), QPointF(double(at(0)), 60.0));
+    QCOMPARE(series->at(3), QPointF(double(at(72)), 100.0));
+
+    // Hardest: the two-line question first, by its first line and today's number.
+    QCOMPARE(fx.column("hardestTable", 0).first(), QStringLiteral("3"));
+    QCOMPARE(fx.column("hardestTable", 1).first(), QStringLiteral("Which planet has rings,"));
+    QCOMPARE(fx.column("hardestTable", 1).at(1), QStringLiteral("Planet question 1"));
+    QCOMPARE(fx.column("hardestTable", 4).first(), QStringLiteral("75.0%"));
+    QAbstractItemModel* h = fx.child<QTableView>("hardestTable")->model();
+    QCOMPARE(h->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Question 3, wrong 3 of 4 times: Which planet has rings,"));
+
+    // A new evaluation shows at once while the window is open; a retake is a point of its own.
+    fx.db.record(wholeSnapshot(*fx.a, fx.poolA, QStringLiteral("WWWWW"), at(100)));
+    QCOMPARE(fx.column("historyTable", 4).first(), QStringLiteral("0.0%"));
+    QCOMPARE(series->count(), 5);
+    fx.db.record(snapshot(*fx.a, fx.poolA, {{3, 'R'}}, at(101), PoolKind::Retake));
+    QCOMPARE(fx.column("historyTable", 6).first(), QStringLiteral("retake, 20 min, testing mode"));
+    QCOMPARE(series->count(), 5);
+    auto* retakes = qobject_cast<QXYSeries*>(view->chart()->series().at(1));
+    QCOMPARE(retakes->count(), 1);
+    QCOMPARE(retakes->at(0), QPointF(double(at(101)), 100.0));
+}
+
+void TestHistory::windowAllPools()
+{
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    auto* all = fx.child<QCheckBox>("historyAllPools");
+    all->setChecked(true);
+    QCOMPARE(fx.column("historyTable", 1),
+             (QStringList{QStringLiteral("Solar system"), QStringLiteral("Solar system"),
+                          QStringLiteral("Capitals"), QStringLiteral("Solar system"),
+                          QStringLiteral("Solar system")}));
+    // The chart stays with the pool on show.
+    auto* series =
+        qobject_cast<QLineSeries*>(fx.child<QChartView>("historyChart")->chart()->series().constFirst());
+    QCOMPARE(series->count(), 4);
+    all->setChecked(false);
+    QCOMPARE(fx.column("historyTable", 1).size(), 4);
+
+    // No pool open: every pool, and nothing to practise or forget for one pool.
+    fx.window.setPool({}, {}, {});
+    QCOMPARE(fx.column("historyTable", 1).size(), 5);
+    QCOMPARE(series->count(), 0);
+    QVERIFY(fx.column("hardestTable", 1).isEmpty());
+    QVERIFY(!fx.child<QPushButton>("practiseWeakest")->isEnabled());
+    QVERIFY(!fx.child<QPushButton>("forgetPool")->isEnabled());
+    QVERIFY(fx.child<QPushButton>("forgetAll")->isEnabled());
+}
+
+void TestHistory::windowPagesLongHistory()
+{
+    const QString path = writePool(QStringLiteral("long.bml"), QStringLiteral("Long"), plainQuestions(2));
+    auto s = loadPool(path);
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db(dbPath());
+    for (int i = 0; i < 450; ++i)
+        QVERIFY(db.record(wholeSnapshot(*s, path, i % 2 ? QStringLiteral("RW") : QStringLiteral("RR"),
+                                        at(i))) != 0);
+    THistory window(&db, &dialogs);
+    window.setPool(path, QStringLiteral("Long"), HistoryDb::poolIdentities(*s));
+    window.showHistory();
+    auto* table = window.findChild<QTableView*>(QStringLiteral("historyTable"));
+    QAbstractItemModel* m = table->model();
+    // The chart has every attempt at once; the list reads on as it is scrolled.
+    auto* chart = window.findChild<QChartView*>(QStringLiteral("historyChart"));
+    QCOMPARE(qobject_cast<QLineSeries*>(chart->chart()->series().constFirst())->count(), 450);
+    QVERIFY(m->rowCount() < 450);
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    QCOMPARE(m->rowCount(), 450);
+    // Newest first, each attempt once, across the pages.
+    QStringList whens;
+    for (int r = 0; r < m->rowCount(); ++r)
+        whens << m->index(r, 0).data().toString();
+    QCOMPARE(whens.first(),
+             QLocale().toString(QDateTime::fromMSecsSinceEpoch(at(449)), QLocale::ShortFormat));
+    QCOMPARE(whens.last(), QLocale().toString(QDateTime::fromMSecsSinceEpoch(at(0)), QLocale::ShortFormat));
+    QCOMPARE(QSet<QString>(whens.begin(), whens.end()).size(), 450);
+}
+
+void TestHistory::windowPractiseWeakest_data()
+{
+    QTest::addColumn<int>("answer"); // 0: cancelled
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("ten, as offered") << 10 << QList<int>{3, 1, 5};
+    QTest::newRow("two") << 2 << QList<int>{3, 1};
+    QTest::newRow("cancelled") << 0 << QList<int>{};
+}
+
+void TestHistory::windowPractiseWeakest()
+{
+    QFETCH(int, answer);
+    QFETCH(QList<int>, expected);
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    QSignalSpy practise(&fx.window, &THistory::practiseRequested);
+    if (answer > 0)
+        fx.script.numberAnswer = answer;
+    fx.child<QPushButton>("practiseWeakest")->click();
+    QCOMPARE(fx.script.shown.value(0), QStringLiteral("number: Number of questions:"));
+    if (expected.isEmpty()) {
+        QCOMPARE(practise.size(), 0);
+        return;
+    }
+    QCOMPARE(practise.size(), 1);
+    QCOMPARE(practise[0][0].value<QList<int>>(), expected);
+}
+
+void TestHistory::windowNothingToPractise()
+{
+    const QString path = writePool(QStringLiteral("good.bml"), QStringLiteral("Good"), plainQuestions(3));
+    auto s = loadPool(path);
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(wholeSnapshot(*s, path, QStringLiteral("RRR"), at(0))) != 0);
+    THistory window(&db, &dialogs);
+    window.setPool(path, QStringLiteral("Good"), HistoryDb::poolIdentities(*s));
+    window.showHistory();
+    QSignalSpy practise(&window, &THistory::practiseRequested);
+    script.numberAnswer = 10;
+    window.findChild<QPushButton*>(QStringLiteral("practiseWeakest"))->click();
+    QCOMPARE(practise.size(), 0);
+    QCOMPARE(script.shown,
+             (QStringList{QStringLiteral("number: Number of questions:"),
+                          QStringLiteral("information: No question of this pool has been answered "
+                                         "wrongly yet.")}));
+}
+
+void TestHistory::windowExport_data()
+{
+    QTest::addColumn<bool>("withQuestions");
+    QTest::addColumn<bool>("allPools");
+    QTest::addColumn<int>("attemptRows");
+    QTest::newRow("attempts of the pool") << false << false << 4;
+    QTest::newRow("attempts and questions") << true << false << 4;
+    QTest::newRow("every pool") << false << true << 5;
+}
+
+void TestHistory::windowExport()
+{
+    QFETCH(bool, withQuestions);
+    QFETCH(bool, allPools);
+    QFETCH(int, attemptRows);
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    fx.child<QCheckBox>("historyAllPools")->setChecked(allPools);
+    fx.script.saveAnswers << dir->filePath(QStringLiteral("out"));
+    fx.script.saveFilterAnswer = withQuestions
+                                     ? QStringLiteral("Attempts and their questions, two files (*.csv)")
+                                     : QStringLiteral("Attempts (*.csv)");
+    fx.child<QPushButton>("exportCsv")->click();
+    QCOMPARE(fx.script.shown, QStringList{QStringLiteral("save: Export CSV")});
+    bool strict = false;
+    QCOMPARE(parseCsv(readText(dir->filePath(QStringLiteral("out.csv"))), &strict).size(), 1 + attemptRows);
+    const QString questions = dir->filePath(QStringLiteral("out-questions.csv"));
+    QCOMPARE(QFileInfo::exists(questions), withQuestions);
+    if (withQuestions)
+        QCOMPARE(parseCsv(readText(questions), &strict).size(), 1 + 4 * 5);
+}
+
+void TestHistory::windowForget_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("left");  // attempts left in every pool
+    QTest::addColumn<int>("shown"); // attempts the window lists for the pool on show
+    QTest::addColumn<QString>("question");
+    const QString pool =
+        QStringLiteral("question: Forget every recorded attempt of \"Solar system\"? This cannot be undone.");
+    const QString all =
+        QStringLiteral("question: Forget every recorded attempt of every pool? This cannot be undone.");
+    QTest::newRow("this pool, yes") << "forgetPool" << true << 1 << 0 << pool;
+    QTest::newRow("this pool, no") << "forgetPool" << false << 5 << 4 << pool;
+    QTest::newRow("all, yes") << "forgetAll" << true << 0 << 0 << all;
+    QTest::newRow("all, no") << "forgetAll" << false << 5 << 4 << all;
+}
+
+void TestHistory::windowForget()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, yes);
+    QFETCH(int, left);
+    QFETCH(int, shown);
+    QFETCH(QString, question);
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    fx.script.yesAnswer = yes;
+    fx.child<QPushButton>(button.toLatin1().constData())->click();
+    QCOMPARE(fx.script.shown, QStringList{question});
+    QCOMPARE(int(fx.db.attempts().size()), left);
+    QCOMPARE(fx.column("historyTable", 0).size(), shown);
+    checkCountsAgree(dbPath());
+    Inspector in(dbPath());
+    QCOMPARE(in.value(QStringLiteral("SELECT count(*) FROM questions")).toInt(), left == 1   ? 3
+                                                                                 : left == 0 ? 0
+                                                                                             : 8);
+}
+
+// Shows the window over a few dozen made-up attempts, to look at it as a learner would:
+// tst_history --demo
+int showDemo()
+{
+    QTemporaryDir folder;
+    const QList<Question> planets{
+        {{QStringLiteral("Which planet is closest to the Sun?")},
+         {QStringLiteral("A: Mercury"), QStringLiteral("B: Venus"), QStringLiteral("C: Earth")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Which of these planets are gas giants?"),
+          QStringLiteral("(More than one answer is right.)")},
+         {QStringLiteral("A: Jupiter"), QStringLiteral("B: Mars"), QStringLiteral("C: Saturn")},
+         QStringLiteral("AC")},
+        {{QStringLiteral("How many planets circle the Sun?")},
+         {QStringLiteral("A: seven"), QStringLiteral("B: eight")},
+         QStringLiteral("B")},
+        {{QStringLiteral(
+             "Which planet has the longest day, longer even than its own year, because it turns so "
+             "slowly about its axis?")},
+         {QStringLiteral("A: Venus"), QStringLiteral("B: Mercury")},
+         QStringLiteral("A")},
+        {{QStringLiteral("What is the Great Red Spot?")},
+         {QStringLiteral("A: a storm"), QStringLiteral("B: a crater")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Which moon has a thick atmosphere?")},
+         {QStringLiteral("A: Titan"), QStringLiteral("B: Io")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Where is the asteroid belt?")},
+         {QStringLiteral("A: between Mars and Jupiter"), QStringLiteral("B: beyond Neptune")},
+         QStringLiteral("A")},
+        {{QStringLiteral("Which planet is tilted on its side?")},
+         {QStringLiteral("A: Uranus"), QStringLiteral("B: Neptune")},
+         QStringLiteral("A")},
+    };
+    const QString solar = folder.filePath(QStringLiteral("solar-system.bml"));
+    const QString capitals = folder.filePath(QStringLiteral("capitals.bml"));
+    writeFile(solar, poolText(QStringLiteral("The solar system"), planets));
+    writeFile(capitals, poolText(QStringLiteral("European capitals"),
+                                 plainQuestions(6, QStringLiteral("Capital of country"))));
+    auto s = loadPool(solar);
+    auto c = loadPool(capitals);
+    HistoryDb db(folder.filePath(QStringLiteral("history.sqlite")));
+    // Six weeks of practice, getting better, with a retake now and then.
+    std::uint32_t r = 7;
+    for (int day = 0; day < 42; day += 1 + day % 3) {
+        QString verdicts;
+        for (int k = 0; k < s->QuestionCount; ++k) {
+            r = r * 1103515245u + 12345u;
+            const int chance = 35 + day + (k == 3 ? -30 : 0) + (k == 1 ? -15 : 0);
+            verdicts += int((r >> 16) % 100) < chance + 20 ? u'R' : (r >> 8) % 5 == 0 ? u'N' : u'W';
+        }
+        db.record(wholeSnapshot(*s, solar, verdicts, at(day * 24 + 9 + day % 5)));
+        if (day % 9 == 4)
+            db.record(snapshot(*s, solar, {{2, 'R'}, {4, 'W'}}, at(day * 24 + 10), PoolKind::Retake));
+        if (day % 7 == 2)
+            db.record(wholeSnapshot(*c, capitals, QStringLiteral("RRWRNR"), at(day * 24 + 18)));
+    }
+    QtDialogs dialogs;
+    THistory window(&db, &dialogs);
+    window.setPool(solar, QStringLiteral("The solar system"), HistoryDb::poolIdentities(*s));
+    window.showHistory();
+    return QApplication::exec();
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--demo") == 0) {
+        QApplication app(argc, argv);
+        return showDemo();
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--record-loop") == 0) {
+        QCoreApplication app(argc, argv);
+        return recordLoop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QApplication app(argc, argv);
+    TestHistory t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_history.moc"
