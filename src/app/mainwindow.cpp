@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include "about/aboutbox.h"
+#include "history/historydb.h"
+#include "history/historywindow.h"
 #include "pictures/picturewindow.h"
 #include "pool/version.h"
 #include "testrun/answercontrols.h"
@@ -86,6 +89,22 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     falsche->hide();
     connect(falsche, &Tfalsche::FormClose, this, &TForm1::falscheFormClose);
     connect(falsche, &Tfalsche::reviewRequested, this, [this](int question) { reviewClick(question, true); });
+    historyDb = new HistoryDb({}, this);
+    connect(historyDb, &HistoryDb::notice, this,
+            [this](const HistoryNotice& n) { showHistoryNotice(this->dialogs(), this, n); });
+    // Every evaluation is recorded; evaluating the same test again replaces its record.
+    connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e, quint64 serial) {
+        if (serial != attemptSerial) {
+            attemptSerial = serial;
+            attemptId = 0;
+        }
+        attemptId = historyDb->record(e, attemptId);
+    });
+    connect(run.get(), &TestRun::poolChanged, this, [this] {
+        if (history)
+            history->setPool(run->poolPath(), QString::fromStdString(state().PoolName),
+                             HistoryDb::poolIdentities(state()));
+    });
     // An open review follows the latest evaluation.
     connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e) {
         if (review)
@@ -178,6 +197,7 @@ void TForm1::buildControls()
     // Our additions follow the designed items.
     flag = toolButton("flag", 40, {}, "flag", tr("Flag this question for review"), QKeySequence(Qt::CTRL | Qt::Key_M));
     flag->setCheckable(true);
+    historyTool = toolButton("historyTool", 40, {}, "history", tr("History"), QKeySequence(Qt::CTRL | Qt::Key_H));
 
     // --- question box on top, the rest placed by pixel below it
     auto* central = new QWidget(this);
@@ -310,6 +330,7 @@ void TForm1::buildControls()
     connect(SpinEdit1, &TSpinEdit::changed, this, &TForm1::SpinEdit1Change);
     connect(answers, &AnswerControls::radioTurnedOn, this, &TForm1::rb_aClick);
     connect(flag, &QToolButton::clicked, this, &TForm1::flagClick);
+    connect(historyTool, &QToolButton::clicked, this, &TForm1::historyClick);
     auto* nextFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), this);
     nextFlagged->setObjectName(QStringLiteral("nextFlaggedShortcut"));
     connect(nextFlagged, &QShortcut::activated, this, &TForm1::nextFlaggedClick);
@@ -608,6 +629,21 @@ void TForm1::reviewClick(int question, bool wrongOnly)
         }
     }
     review->openAt(question == 0 ? 1 : question, wrongOnly);
+}
+
+void TForm1::historyClick()
+{
+    if (!history) {
+        history = new THistory(historyDb, &dialogs(), this);
+        connect(history, &THistory::practiseRequested, this, [this](const QList<int>& numbers) {
+            std::vector<int> questions(numbers.begin(), numbers.end());
+            std::sort(questions.begin(), questions.end());
+            run->startRetake(questions, brimlow::PoolKind::Practice);
+        });
+        history->setPool(run->poolPath(), QString::fromStdString(state().PoolName),
+                         HistoryDb::poolIdentities(state()));
+    }
+    history->showHistory();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -26,6 +26,8 @@ class TSpinEdit;
 class Tfalsche;
 class TestRun;
 class TReview;
+class THistory;
+class HistoryDb;
 
 // The main window: its widgets and their wiring. The test itself runs in TestRun, which sees the
 // window only through the TestView interface; the handlers here gather what the controls hold and
@@ -87,6 +89,9 @@ public:
     void previousFlaggedClick();
     // Our addition: the review of the last evaluation (Ctrl+R; the wrong-answer window's Review...).
     void reviewClick(int question = 0, bool wrongOnly = false);
+    // Our addition: the history of every evaluation (the toolbar's History, Ctrl+H).
+    void historyClick();
+    THistory* historyWindow() const { return history; }
     TReview* reviewWindow() const { return review; }
 
 protected:
@@ -122,6 +127,10 @@ private:
     std::unique_ptr<TestRun> run;
     Tfalsche* falsche = nullptr;
     TReview* review = nullptr;  // made at its first use
+    THistory* history = nullptr;  // made at its first use
+    HistoryDb* historyDb = nullptr;  // opens its file at the first evaluation or history shown
+    qint64 attemptId = 0;            // the history's record of this test, 0 before its first evaluation
+    quint64 attemptSerial = 0;       // the test that attemptId belongs to
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
     QString lastFolder;
 
@@ -141,6 +150,7 @@ private:
     QToolButton* SpeedButton4 = nullptr;
     QToolButton* infopool = nullptr;
     QToolButton* flag = nullptr;
+    QToolButton* historyTool = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* bild = nullptr;
     QToolButton* loesung = nullptr;
