@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "widgets/accessibility.h"
+
 Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("falsche"));
@@ -21,6 +23,7 @@ Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
     // Sized to its contents, with the button's margin below it as well.
     setFixedSize(129, 441);
     move(948, 187);
+    exposeAsWindow(this, ListBox1);
 }
 
 void Tfalsche::clearList()
@@ -30,6 +33,8 @@ void Tfalsche::clearList()
 void Tfalsche::addLine(const QString& line)
 {
     ListBox1->addItem(line);
+    // The number is a question's: "Answer 3" is read as "question 3".
+    ListBox1->item(ListBox1->count() - 1)->setData(Qt::AccessibleTextRole, questionLineText(line));
 }
 
 QStringList Tfalsche::lines() const
