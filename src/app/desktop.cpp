@@ -201,8 +201,10 @@ void TForm1::setupDesktopIntegration()
                     lines << QString::fromStdString(line);
             }
             const QString question = lines.join(QLatin1Char('\n')).trimmed();
-            Memo1->setAccessibleDescription(question);
-            SpinEdit1->lineEdit()->setAccessibleDescription(question);
+            for (QWidget* w : {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(SpinEdit1->lineEdit())}) {
+                if (w->accessibleDescription() != question)
+                    w->setAccessibleDescription(question);
+            }
         });
     }
     auto* questionFocus = new QuestionFocus(Memo1);

@@ -124,8 +124,11 @@ void AnswerControls::setDescriptions(const QStringList& answers)
 {
     for (int j = 1; j <= 8; ++j) {
         const QString text = j <= answers.size() ? answers[j - 1] : QString();
-        radio(j)->setAccessibleDescription(text);
-        check(j)->setAccessibleDescription(text);
+        // Each change is announced on the accessibility bus, so only real changes are made.
+        for (QWidget* control : {static_cast<QWidget*>(radio(j)), static_cast<QWidget*>(check(j))}) {
+            if (control->accessibleDescription() != text)
+                control->setAccessibleDescription(text);
+        }
     }
 }
 
