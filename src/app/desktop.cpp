@@ -17,13 +17,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/mainwindow.h"
+#include "pool/questiontext.h"
 #include "testrun/answercontrols.h"
 #include "testrun/wronganswers.h"
+#include "widgets/accessibility.h"
 #include "widgets/spinedit.h"
 
 using namespace Qt::StringLiterals;
@@ -98,6 +102,59 @@ private:
     QList<QKeySequence> commands;
 };
 
+// After a command given from the keyboard or by a screen reader shows another question, the
+// question box takes the focus, so the new question is read out; after a mouse click the focus
+// stays where it was. Focus from the keyboard shows a caret in the box, so it can be seen there
+// and a screen reader can read the question line by line.
+class QuestionFocus : public QObject {
+public:
+    explicit QuestionFocus(QPlainTextEdit* questionBox) : QObject(questionBox), box(questionBox)
+    {
+        connect(box, &QPlainTextEdit::textChanged, this, [this] {
+            if (!box->document()->isEmpty())
+                ++shownCount;
+        });
+        box->installEventFilter(this);
+    }
+
+    // A command button: Space on it, or a screen reader's press, counts as the keyboard.
+    void track(QAbstractButton* command)
+    {
+        connect(command, &QAbstractButton::pressed, this, [this] { shownAtPress = shownCount; });
+        connect(command, &QAbstractButton::clicked, this, [this, command] {
+            if ((fromKeys || command->hasFocus() || pressedByScreenReader()) && shownCount != shownAtPress)
+                box->setFocus(Qt::ShortcutFocusReason);
+        });
+    }
+
+    // The command's shortcut was typed.
+    void clickFromKeys(QAbstractButton* command)
+    {
+        const QScopedValueRollback keys(fromKeys, true);
+        command->click();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box && event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::ShortcutFocusReason;
+            if (byKeys || reason == Qt::MouseFocusReason)
+                box->setTextInteractionFlags(byKeys ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                                    : Qt::TextSelectableByMouse);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPlainTextEdit* box;
+    int shownCount = 0;   // questions shown so far
+    int shownAtPress = 0; // the count when the command was pressed
+    bool fromKeys = false;
+};
+
 QString withoutMnemonic(QString caption)
 {
     caption.replace(u"&&"_s, u"\x01"_s);
@@ -122,17 +179,35 @@ void TForm1::setupDesktopIntegration()
     if (Memo1) {
         Memo1->setAcceptDrops(false);
         Memo1->setTabChangesFocus(true);
-        Memo1->setAccessibleName(u"Question"_s);
+        Memo1->setAccessibleName(tr("Question"));
     }
     if (SpinEdit1) {
         SpinEdit1->lineEdit()->setAcceptDrops(false);
-        SpinEdit1->setAccessibleName(u"Question number"_s);
-        SpinEdit1->lineEdit()->setAccessibleName(u"Question number"_s);
+        SpinEdit1->setAccessibleName(tr("Question number"));
+        SpinEdit1->lineEdit()->setAccessibleName(tr("Question number"));
         if (auto* up = SpinEdit1->findChild<QToolButton*>(u"up"_s))
-            up->setAccessibleName(u"Next question number"_s);
+            up->setAccessibleName(tr("Next question number"));
         if (auto* down = SpinEdit1->findChild<QToolButton*>(u"down"_s))
-            down->setAccessibleName(u"Previous question number"_s);
+            down->setAccessibleName(tr("Previous question number"));
     }
+    // The question box and the number field describe the question on show, so a screen reader
+    // in either hears a new question also when the focus stays (a number typed, a key on the box).
+    if (Memo1 && SpinEdit1) {
+        connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+            const brimlow::dbrec* q = state().currentQuestion();
+            QStringList lines;
+            if (q && !Memo1->document()->isEmpty()) {
+                for (const std::string& line : brimlow::SplitQuestion(*q).questionLines)
+                    lines << QString::fromStdString(line);
+            }
+            const QString question = lines.join(QLatin1Char('\n')).trimmed();
+            for (QWidget* w : {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(SpinEdit1->lineEdit())}) {
+                if (w->accessibleDescription() != question)
+                    w->setAccessibleDescription(question);
+            }
+        });
+    }
+    auto* questionFocus = new QuestionFocus(Memo1);
 
     // Toolbar shortcuts, named in the tooltips.
     QList<QKeySequence> keys;
@@ -141,9 +216,9 @@ void TForm1::setupDesktopIntegration()
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setObjectName(button->objectName() + u"Shortcut"_s);
         // Straight to the handler, as a click would; a hidden or disabled command stays off.
-        connect(shortcut, &QShortcut::activated, button, [b = button] {
+        connect(shortcut, &QShortcut::activated, button, [b = button, questionFocus] {
             if (b->isVisible() && b->isEnabled())
-                b->click();
+                questionFocus->clickFromKeys(b);
         });
     }
 
@@ -152,12 +227,17 @@ void TForm1::setupDesktopIntegration()
         edit->installEventFilter(keysFirst);
 
     // Screen readers name every control after its caption; glyph-only buttons after their hint.
+    // A screen reader's press on a command returns at once, also when the command opens a box.
     const QList<QToolButton*> spacers = {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         if (spacers.contains(button)) {
-            button->setFocusPolicy(Qt::NoFocus);
+            exposeAsSeparator(button);
             continue;
         }
+        if (qobject_cast<QToolButton*>(button) || qobject_cast<QPushButton*>(button))
+            pressFromEventLoop(button);
+        if (button->parentWidget() == ToolBar1)
+            questionFocus->track(button);
         if (!button->accessibleName().isEmpty())
             continue;
         const QString caption = withoutMnemonic(button->text());
@@ -167,7 +247,7 @@ void TForm1::setupDesktopIntegration()
             button->setAccessibleName(button->toolTip());
     }
     if (falsche && falsche->ListBox1 && falsche->ListBox1->accessibleName().isEmpty())
-        falsche->ListBox1->setAccessibleName(u"Wrong answers"_s);
+        falsche->ListBox1->setAccessibleName(tr("Wrong answers"));
     for (QGroupBox* group : findChildren<QGroupBox*>()) {
         if (group->accessibleName().isEmpty())
             group->setAccessibleName(withoutMnemonic(group->title()));

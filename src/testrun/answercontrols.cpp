@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include "pool/questiontext.h"
+
 namespace {
 
 std::size_t slot(int answer)
@@ -115,4 +117,31 @@ void AnswerControls::hideGroups()
 {
     antworten->hide();
     antworten1->hide();
+    setDescriptions({});
+}
+
+void AnswerControls::setDescriptions(const QStringList& answers)
+{
+    for (int j = 1; j <= 8; ++j) {
+        const QString text = j <= answers.size() ? answers[j - 1] : QString();
+        // Each change is announced on the accessibility bus, so only real changes are made.
+        for (QWidget* control : {static_cast<QWidget*>(radio(j)), static_cast<QWidget*>(check(j))}) {
+            if (control->accessibleDescription() != text)
+                control->setAccessibleDescription(text);
+        }
+    }
+}
+
+QStringList answerDescriptions(const brimlow::dbrec& q)
+{
+    QStringList out;
+    int j = 0;
+    for (const std::string& line : brimlow::SplitQuestion(q).answerLines) {
+        QString text = QString::fromStdString(brimlow::AnswerContent(line)).trimmed();
+        const QString label = QChar(u'A' + j++) + QStringLiteral(":");
+        if (text.startsWith(label))
+            text = text.mid(label.size()).trimmed();
+        out << text;
+    }
+    return out;
 }

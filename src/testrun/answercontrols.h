@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <array>
 
 class QAbstractButton;
@@ -10,6 +11,9 @@ class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 class QWidget;
+namespace brimlow {
+struct dbrec;
+}
 
 // The two answer groups: radio buttons for a question with one right answer, check boxes for one
 // with several. Answers are numbered 1 to 8 here as in the pool; the conversion to the arrays
@@ -34,7 +38,12 @@ public:
     // Shows controls 1 to n of the group and hides the rest; n < 1 leaves the group as it is.
     void showRadios(int n);
     void showChecks(int n);
+    // Hides both groups; their controls lose their descriptions until the next question.
     void hideGroups();
+
+    // Each control's accessible description is the text of its answer line (`answers[0]` for A),
+    // so a screen reader reads the answer with the control; controls beyond the list get none.
+    void setDescriptions(const QStringList& answers);
 
 signals:
     // A radio button was turned on, by the user or by code.
@@ -47,3 +56,7 @@ private:
     std::array<QRadioButton*, 8> radios{};
     std::array<QCheckBox*, 8> checks{};
 };
+
+// The answers of `q` as the controls describe them: each answer line without its mark column and
+// without the letter its control already names (" B: Venus" gives "Venus").
+QStringList answerDescriptions(const brimlow::dbrec& q);

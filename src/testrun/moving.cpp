@@ -22,6 +22,7 @@ void TestRun::ShowQuestion()
     if (!q->Picture.empty())
         view.setButtonVisible(QuestionButton::Picture, true);
     ShowAnswerControls();
+    view.answerControls().setDescriptions(answerDescriptions(*q));
     RestoreAnswers();
     view.setFlagShown(flags[st->CurQuestion]);
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(st->CurQuestion).arg(st->QuestionCount));

@@ -3,9 +3,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
+#include "widgets/accessibility.h"
 #include "widgets/spinedit.h"
 
 Toption::Toption(QWidget* parent) : QDialog(parent)
@@ -48,6 +50,18 @@ Toption::Toption(QWidget* parent) : QDialog(parent)
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
     name(BitBtn1, "BitBtn1", 192, 232, 75, 25);
     BitBtn1->setDefault(true);
+
+    // Each label explains the field beside it. The spin field's text box takes the focus, so it
+    // carries the label's text as its name, and its arrows say what they do.
+    Label1->setBuddy(SpinEdit1);
+    Label2->setBuddy(testingmode);
+    Label3->setBuddy(chance);
+    SpinEdit1->lineEdit()->setAccessibleName(Label1->text().replace(QLatin1Char('\n'), QStringLiteral(", ")));
+    if (auto* up = SpinEdit1->findChild<QWidget*>(QStringLiteral("up")))
+        up->setAccessibleName(tr("More minutes"));
+    if (auto* down = SpinEdit1->findChild<QWidget*>(QStringLiteral("down")))
+        down->setAccessibleName(tr("Fewer minutes"));
+    keepFocusVisible(BitBtn1);
 
     connect(chance, &QCheckBox::toggled, this, &Toption::chanceClick);
     connect(zwischen, &QCheckBox::toggled, this, &Toption::zwischenClick);

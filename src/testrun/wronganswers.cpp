@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "widgets/accessibility.h"
+
 Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("falsche"));
@@ -30,6 +32,7 @@ Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
     // Sized to its contents, with the buttons' margin below them as well.
     setFixedSize(129, 471);
     move(948, 187);
+    exposeAsWindow(this, ListBox1);
 }
 
 void Tfalsche::clearList()
@@ -40,6 +43,8 @@ void Tfalsche::addLine(const QString& line, int question)
 {
     auto* item = new QListWidgetItem(line, ListBox1);
     item->setData(Qt::UserRole, question);
+    // The number is a question's: "Answer 3" is read as "question 3".
+    item->setData(Qt::AccessibleTextRole, questionLineText(line));
 }
 
 QStringList Tfalsche::lines() const
