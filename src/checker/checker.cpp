@@ -56,7 +56,12 @@ std::optional<std::string> readFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in blocks: GCC 12 warns of a null dereference inside istreambuf_iterator at -O2.
+    std::string bytes;
+    std::array<char, 65536> block{};
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // The file's lines, split by the loader's rules, so a line number from the loader finds its text.
