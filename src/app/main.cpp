@@ -3,6 +3,7 @@
 
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "app/startupprobe.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     TForm1 form;
+    brimlow::installStartupProbe(&form);
     form.show();
     if (!cl.poolFile.empty())
         form.openPool(QString::fromLocal8Bit(cl.poolFile.c_str()));
