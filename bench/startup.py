@@ -55,8 +55,22 @@ def start_xvfb():
     return proc, ":" + number.decode().strip()
 
 
+def start_session_bus():
+    """Starts a private D-Bus session bus, as a desktop has one; returns (process, address)."""
+    if not shutil.which("dbus-daemon"):
+        return None, None
+    proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    address = proc.stdout.readline().decode().strip()
+    if not address:
+        proc.kill()
+        proc.wait()
+        return None, None
+    return proc, address
+
+
 def run_once(cmd, env):
-    """One start; returns (seconds from spawn to exit, peak RSS in KiB)."""
+    """One start; returns (seconds from spawn to exit, peak RSS in KiB, CPU seconds)."""
     begin = time.perf_counter()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     # wait4 hands back the child's resource usage, its peak RSS among it.
@@ -67,7 +81,7 @@ def run_once(cmd, env):
     proc.stderr.close()
     if proc.returncode != 0:
         sys.exit(f"startup.py: {' '.join(cmd)} ended with {proc.returncode}\n{err}")
-    return elapsed, usage.ru_maxrss
+    return elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -80,6 +94,8 @@ def main():
     ap.add_argument("--platform", choices=["xcb", "offscreen"], default="xcb")
     ap.add_argument("--pool", default=os.path.join(ROOT, "examples", "solar-system.bml"))
     ap.add_argument("--no-check", action="store_true", help="exit 0 even when over a limit")
+    ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                    help="extra environment for brimlow only (to try out a change)")
     args = ap.parse_args()
 
     build_dir = os.path.abspath(args.build_dir)
@@ -89,7 +105,7 @@ def main():
     brimlow = os.path.join(build_dir, "src", "app", "brimlow")
     commands = {"bare window": [bare], "brimlow": [brimlow, os.path.abspath(args.pool)]}
 
-    xvfb = None
+    xvfb = bus = None
     with tempfile.TemporaryDirectory(prefix="brimlow-startup-") as home:
         env = {k: v for k, v in os.environ.items()
                if k in ("PATH", "LANG", "LC_ALL", "LANGUAGE", "TZ")}
@@ -101,38 +117,48 @@ def main():
                    XDG_RUNTIME_DIR=os.path.join(home, "runtime"),
                    BRIMLOW_EXIT_AFTER_SHOW="1")
         try:
+            # Without a session bus, Qt's D-Bus library forks an autolaunch helper on every start.
+            bus, address = start_session_bus()
+            if address:
+                env.update(DBUS_SESSION_BUS_ADDRESS=address)
             if args.platform == "xcb":
                 xvfb, display = start_xvfb()
                 env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
             else:
                 env.update(QT_QPA_PLATFORM="offscreen")
 
+            envs = {name: env for name in commands}
+            envs["brimlow"] = dict(env, **dict(e.split("=", 1) for e in args.env))
             for _ in range(args.warmup):
-                for cmd in commands.values():
-                    run_once(cmd, env)
+                for name, cmd in commands.items():
+                    run_once(cmd, envs[name])
             times = {name: [] for name in commands}
             rss = {name: [] for name in commands}
+            cpu = {name: [] for name in commands}
             names = list(commands)
             for i in range(args.runs):
                 # Alternate which program goes first, so a drifting machine load hits both alike.
                 for name in names if i % 2 == 0 else reversed(names):
-                    t, m = run_once(commands[name], env)
+                    t, m, c = run_once(commands[name], envs[name])
                     times[name].append(t)
                     rss[name].append(m)
+                    cpu[name].append(c)
         finally:
-            if xvfb:
-                xvfb.terminate()
-                xvfb.wait()
+            for server in (xvfb, bus):
+                if server:
+                    server.terminate()
+                    server.wait()
 
     print(f"platform {args.platform}, {args.runs} runs each after {args.warmup} warm-up runs")
-    print(f"{'':12} {'median ms':>10} {'min ms':>8} {'max ms':>8} {'peak RSS KiB':>13}")
+    print(f"{'':12} {'median ms':>10} {'min ms':>8} {'max ms':>8} {'CPU ms':>8} {'peak RSS KiB':>13}")
     for name in commands:
         print(f"{name:12} {statistics.median(times[name]) * 1000:10.1f} "
               f"{min(times[name]) * 1000:8.1f} {max(times[name]) * 1000:8.1f} "
-              f"{statistics.median(rss[name]):13.0f}")
+              f"{statistics.median(cpu[name]) * 1000:8.1f} {statistics.median(rss[name]):13.0f}")
     time_ratio = statistics.median(times["brimlow"]) / statistics.median(times["bare window"])
     memory_ratio = statistics.median(rss["brimlow"]) / statistics.median(rss["bare window"])
-    print(f"time ratio   {time_ratio:.3f} (limit {TIME_LIMIT})")
+    print(f"time ratio   {time_ratio:.3f} (limit {TIME_LIMIT}); of the fastest runs "
+          f"{min(times['brimlow']) / min(times['bare window']):.3f}")
     print(f"memory ratio {memory_ratio:.3f} (limit {MEMORY_LIMIT})")
     over = time_ratio > TIME_LIMIT or memory_ratio > MEMORY_LIMIT
     if over:
