@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
+#include "app/startupprobe.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     TForm1 form;
+    brimlow::installStartupProbe(&form);
     brimlow::installStartupProbe(&form);
     form.show();
     if (!cl.poolFile.empty())
