@@ -4,7 +4,9 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
+#include "widgets/icons.h"
 #include "app/startupprobe.h"
+#include "widgets/icons.h"
 
 int main(int argc, char** argv)
 {
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
         return cl.exitCode;
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new brimlow::LeanStyle);
     QApplication::setApplicationName(QStringLiteral("brimlow"));
     QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
