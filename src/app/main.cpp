@@ -5,8 +5,6 @@
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
 #include "widgets/icons.h"
-#include "app/startupprobe.h"
-#include "widgets/icons.h"
 
 int main(int argc, char** argv)
 {
@@ -22,7 +20,6 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     TForm1 form;
-    brimlow::installStartupProbe(&form);
     brimlow::installStartupProbe(&form);
     form.show();
     if (!cl.poolFile.empty())
