@@ -49,7 +49,7 @@ QString normalPath(const QString& path)
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-}  // namespace
+} // namespace
 
 Settings::Settings() : store(std::make_unique<QSettings>())
 {
@@ -83,9 +83,10 @@ void Settings::load()
 
     // A file that cannot be read at all is as good as none; say so once, as for writing.
     if (store->status() == QSettings::AccessError)
-        pendingWarning = QCoreApplication::translate(
-            "Settings", "The settings file %1 cannot be read. The program starts with its defaults.")
-                             .arg(QDir::toNativeSeparators(store->fileName()));
+        pendingWarning =
+            QCoreApplication::translate(
+                "Settings", "The settings file %1 cannot be read. The program starts with its defaults.")
+                .arg(QDir::toNativeSeparators(store->fileName()));
 }
 
 void Settings::setQuestionFont(const QFont& f)
@@ -138,10 +139,11 @@ void Settings::flush()
     store->sync();
     if (store->status() == QSettings::NoError || warned || pendingWarning)
         return;
-    pendingWarning = QCoreApplication::translate(
-        "Settings", "The settings cannot be saved to %1. They stay in effect until the program ends; "
-                    "the file keeps what it had.")
-                         .arg(QDir::toNativeSeparators(store->fileName()));
+    pendingWarning =
+        QCoreApplication::translate(
+            "Settings", "The settings cannot be saved to %1. They stay in effect until the program ends; "
+                        "the file keeps what it had.")
+            .arg(QDir::toNativeSeparators(store->fileName()));
 }
 
 std::optional<QString> Settings::takeWarning()
@@ -159,9 +161,9 @@ QString Settings::fileName() const
 
 QString Settings::vanishedPoolMessage(const QString& path)
 {
-    return QCoreApplication::translate("Settings",
-                                       "The file %1 no longer exists. It has been removed from the recent pools.")
+    return QCoreApplication::translate(
+               "Settings", "The file %1 no longer exists. It has been removed from the recent pools.")
         .arg(QDir::toNativeSeparators(path));
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -69,4 +69,4 @@ private:
     bool warned = false;
 };
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -50,7 +50,7 @@ private:
     bool posted = false;
 };
 
-}  // namespace
+} // namespace
 
 void runAfterFirstPaint(QWidget* window, std::function<void()> task)
 {
@@ -71,4 +71,4 @@ void installStartupProbe(QWidget* window)
         Qt::HighEventPriority);
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -18,4 +18,4 @@ void runAfterFirstPaint(QWidget* window, std::function<void()> task);
 // the start and nothing after it. Does nothing otherwise.
 void installStartupProbe(QWidget* window);
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -60,4 +60,4 @@ QIcon LeanStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option,
     return icon;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -33,4 +33,4 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -35,13 +35,13 @@ QList<int> widths(const QIcon& icon)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestIcons : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void nothingHeavyLoaded();  // first: later cases may load plugins on purpose
+    void nothingHeavyLoaded(); // first: later cases may load plugins on purpose
     void glyphs_data();
     void glyphs();
     void programIcon();
@@ -87,7 +87,8 @@ void TestIcons::missingPicture()
 
 void TestIcons::extensionArrowIsPainted()
 {
-    for (const auto sp : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (const auto sp :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
         const QIcon icon = QApplication::style()->standardIcon(sp);
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(16, 16)));

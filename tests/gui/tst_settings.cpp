@@ -25,8 +25,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // A literal with its NUL bytes.
-template <std::size_t N>
-QByteArray bytes(const char (&literal)[N])
+template <std::size_t N> QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }
@@ -57,7 +56,7 @@ private:
     rlimit saved{};
 };
 
-}  // namespace
+} // namespace
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -114,7 +113,7 @@ void TestSettings::roundTrip()
     QFont font(QStringLiteral("DejaVu Serif"));
     font.setPointSize(14);
     font.setBold(true);
-    const QString poolA = dir->filePath(QStringLiteral("a b, c.bml"));  // space and comma
+    const QString poolA = dir->filePath(QStringLiteral("a b, c.bml")); // space and comma
     const QString poolB = dir->filePath(QStringLiteral("ä=ö;ü.bmx"));
     {
         Settings s(path());
@@ -144,7 +143,7 @@ void TestSettings::firstRun()
 
 void TestSettings::damagedValues_data()
 {
-    QTest::addColumn<QByteArray>("file");  // %DIR% stands for an existing folder
+    QTest::addColumn<QByteArray>("file"); // %DIR% stands for an existing folder
     QTest::addColumn<bool>("fontKept");
     QTest::addColumn<bool>("folderKept");
     QTest::addColumn<QStringList>("recent");
@@ -156,31 +155,34 @@ void TestSettings::damagedValues_data()
     QTest::newRow("binary junk") << bytes("\x00\xff\xfe[[[=\x01\n\x80\x81") << false << false
                                  << QStringList();
     QTest::newRow("junk lines around good values")
-        << QByteArray("garbage without equals\n=\n[unclosed\n") + good + "\n@@@=@Variant(\\0\\xff)\n" << true
-        << true << QStringList({u"/p/one.bml"_s, u"/p/two.bml"_s});
-    QTest::newRow("font: a number") << QByteArray("[QuestionBox]\nFont=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n")
+        << QByteArray("garbage without equals\n=\n[unclosed\n") + good + "\n@@@=@Variant(\\0\\xff)\n"
+        << true << true << QStringList({u"/p/one.bml"_s, u"/p/two.bml"_s});
+    QTest::newRow("font: a number") << QByteArray(
+                                           "[QuestionBox]\nFont=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n")
                                     << false << false << QStringList();
     QTest::newRow("font: a list") << QByteArray("[QuestionBox]\nFont=DejaVu Sans, 12\n") << false << false
                                   << QStringList();
     QTest::newRow("font: nonsense") << QByteArray("[QuestionBox]\nFont=\"not,a,font,at,all,x\"\n") << false
                                     << false << QStringList();
-    QTest::newRow("font: no family") << QByteArray("[QuestionBox]\nFont=\",12,-1,5,400,0,0,0,0,0\"\n") << false
-                                     << false << QStringList();
+    QTest::newRow("font: no family") << QByteArray("[QuestionBox]\nFont=\",12,-1,5,400,0,0,0,0,0\"\n")
+                                     << false << false << QStringList();
     QTest::newRow("font: size not a number")
         << QByteArray("[QuestionBox]\nFont=\"DejaVu Sans,big,-1,5,400,0,0,0,0,0\"\n") << false << false
         << QStringList();
     QTest::newRow("font: size 0") << QByteArray("[QuestionBox]\nFont=\"DejaVu Sans,0,-1,5,400,0,0,0,0,0\"\n")
                                   << false << false << QStringList();
-    QTest::newRow("font: size 201") << QByteArray("[QuestionBox]\nFont=\"DejaVu Sans,201,-1,5,400,0,0,0,0,0\"\n")
+    QTest::newRow("font: size 201") << QByteArray(
+                                           "[QuestionBox]\nFont=\"DejaVu Sans,201,-1,5,400,0,0,0,0,0\"\n")
                                     << false << false << QStringList();
-    QTest::newRow("font: size 200") << QByteArray("[QuestionBox]\nFont=\"DejaVu Sans,200,-1,5,400,0,0,0,0,0\"\n")
+    QTest::newRow("font: size 200") << QByteArray(
+                                           "[QuestionBox]\nFont=\"DejaVu Sans,200,-1,5,400,0,0,0,0,0\"\n")
                                     << true << false << QStringList();
-    QTest::newRow("folder: relative") << QByteArray("[Pools]\nLastFolder=some/where\n") << false << false
-                                      << QStringList();
+    QTest::newRow("folder: relative")
+        << QByteArray("[Pools]\nLastFolder=some/where\n") << false << false << QStringList();
     QTest::newRow("folder: a list") << QByteArray("[Pools]\nLastFolder=%DIR%, %DIR%\n") << false << false
                                     << QStringList();
-    QTest::newRow("folder: a byte array") << QByteArray("[Pools]\nLastFolder=@ByteArray(%DIR%)\n") << false
-                                          << false << QStringList();
+    QTest::newRow("folder: a byte array")
+        << QByteArray("[Pools]\nLastFolder=@ByteArray(%DIR%)\n") << false << false << QStringList();
     QTest::newRow("recent: bad entries skipped, good ones kept")
         << QByteArray("[Pools]\nRecent\\1=relative.bml\nRecent\\2=/p/two.bml\nRecent\\3=/p/a, /p/b\n"
                       "Recent\\4=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\nRecent\\5=\nRecent\\6=/p/six.bml\n")
@@ -189,8 +191,8 @@ void TestSettings::damagedValues_data()
         << QByteArray("[Pools]\nRecent\\1=/p/./one.bml\nRecent\\2=/p/one.bml\nRecent\\3=/p/x/../two.bml\n")
         << false << false << QStringList({u"/p/one.bml"_s, u"/p/two.bml"_s});
     QTest::newRow("recent: beyond eight ignored")
-        << QByteArray("[Pools]\nRecent\\8=/p/8.bml\nRecent\\9=/p/9.bml\nRecent\\0=/p/0.bml\n") << false << false
-        << QStringList({u"/p/8.bml"_s});
+        << QByteArray("[Pools]\nRecent\\8=/p/8.bml\nRecent\\9=/p/9.bml\nRecent\\0=/p/0.bml\n") << false
+        << false << QStringList({u"/p/8.bml"_s});
 }
 
 void TestSettings::damagedValues()
@@ -236,14 +238,15 @@ void TestSettings::recentOrderAndLimit_data()
     QTest::newRow("most recent first") << pools({1, 2, 3}) << pools({3, 2, 1});
     QTest::newRow("seven") << pools({1, 2, 3, 4, 5, 6, 7}) << pools({7, 6, 5, 4, 3, 2, 1});
     QTest::newRow("eight") << pools({1, 2, 3, 4, 5, 6, 7, 8}) << pools({8, 7, 6, 5, 4, 3, 2, 1});
-    QTest::newRow("nine: the oldest drops off") << pools({1, 2, 3, 4, 5, 6, 7, 8, 9})
-                                                << pools({9, 8, 7, 6, 5, 4, 3, 2});
+    QTest::newRow("nine: the oldest drops off")
+        << pools({1, 2, 3, 4, 5, 6, 7, 8, 9}) << pools({9, 8, 7, 6, 5, 4, 3, 2});
     QTest::newRow("again: moves up, no duplicate") << pools({1, 2, 3, 1}) << pools({1, 3, 2});
     QTest::newRow("again at the top") << pools({1, 2, 2}) << pools({2, 1});
-    QTest::newRow("re-added at full list keeps the rest") << pools({1, 2, 3, 4, 5, 6, 7, 8, 1})
-                                                          << pools({1, 8, 7, 6, 5, 4, 3, 2});
+    QTest::newRow("re-added at full list keeps the rest")
+        << pools({1, 2, 3, 4, 5, 6, 7, 8, 1}) << pools({1, 8, 7, 6, 5, 4, 3, 2});
     QTest::newRow("another spelling is the same file")
-        << QStringList({u"/p/1.bml"_s, u"/p/sub/../1.bml"_s, u"/p//2.bml"_s, u"/p/./2.bml"_s}) << pools({2, 1});
+        << QStringList({u"/p/1.bml"_s, u"/p/sub/../1.bml"_s, u"/p//2.bml"_s, u"/p/./2.bml"_s})
+        << pools({2, 1});
     QTest::newRow("empty path ignored") << QStringList({u"/p/1.bml"_s, u""_s}) << pools({1});
 }
 
@@ -257,7 +260,7 @@ void TestSettings::recentOrderAndLimit()
             s.addRecentPool(p);
         QCOMPARE(s.recentPools(), expected);
     }
-    QCOMPARE(Settings(path()).recentPools(), expected);  // and so after a restart
+    QCOMPARE(Settings(path()).recentPools(), expected); // and so after a restart
 }
 
 void TestSettings::vanishedPool()
@@ -275,8 +278,9 @@ void TestSettings::vanishedPool()
         QCOMPARE(s.recentPools(), QStringList({kept}));
     }
     QCOMPARE(Settings(path()).recentPools(), QStringList({kept}));
-    QCOMPARE(Settings::vanishedPoolMessage(QStringLiteral("/p/gone.bml")),
-             QStringLiteral("The file /p/gone.bml no longer exists. It has been removed from the recent pools."));
+    QCOMPARE(
+        Settings::vanishedPoolMessage(QStringLiteral("/p/gone.bml")),
+        QStringLiteral("The file /p/gone.bml no longer exists. It has been removed from the recent pools."));
 }
 
 void TestSettings::lastFolderGone()
@@ -320,7 +324,7 @@ void TestSettings::cannotWriteKeepsFile()
     const QByteArray before = readFile(path());
     QVERIFY(!before.isEmpty());
     {
-        NoFileGrowth full;  // first, so it outlasts the settings' last write on destruction
+        NoFileGrowth full; // first, so it outlasts the settings' last write on destruction
         Settings s(path());
         s.addRecentPool(QStringLiteral("/p/2.bml"));
         s.setLastPoolFolder(QDir::rootPath());
