@@ -29,7 +29,7 @@ void write(std::FILE* stream, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-}  // namespace
+} // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv)
 {

@@ -27,7 +27,7 @@ public:
         return Acceptable;
     }
 };
-}  // namespace
+} // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this))
 {
