@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/icons.h"
 
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QStyleOption>
 
 namespace brimlow {
@@ -14,26 +13,28 @@ QIcon renderedIcon(const QString& base, std::initializer_list<int> sizes)
 {
     QIcon icon;
     for (const int size : sizes) {
-        QFile file(QStringLiteral("%1-%2.png").arg(base).arg(size));
-        if (!file.open(QIODevice::ReadOnly))
+        const QResource pixels(QStringLiteral("%1-%2.rgba").arg(base).arg(size));
+        // Stored uncompressed, so the pixels are shown from where the program keeps them.
+        if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+            pixels.size() != qint64(size) * size * 4)
             continue;
-        QImageReader reader(&file, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+        QImage image(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888_Premultiplied);
+        // Resource data need not start on a word boundary, as pixels should.
+        if (reinterpret_cast<quintptr>(pixels.data()) % alignof(quint32) != 0)
+            image = image.copy();
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
 
 QIcon glyphIcon(const QString& name)
 {
-    return renderedIcon(QStringLiteral(":/glyphs/png/") + name, {16, 32});
+    return renderedIcon(QStringLiteral(":/glyphs/rgba/") + name, {16, 32});
 }
 
 QIcon programIcon()
 {
-    return renderedIcon(QStringLiteral(":/icons/png/brimlow"), {16, 32, 48, 64, 128});
+    return renderedIcon(QStringLiteral(":/icons/rgba/brimlow"), {16, 32, 48, 64, 128});
 }
 
 QIcon LeanStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const

@@ -8,12 +8,12 @@
 
 namespace brimlow {
 
-// Our icons are drawn as SVG and rendered to PNG at build time. Reading a PNG with its format
-// named and detection off loads neither the SVG renderer nor any image-format plugin, which
-// a start would otherwise pay for (see bench/startup.py).
+// Our icons are drawn as SVG and rendered at build time to raw pixels kept uncompressed in the
+// resources: showing them at start loads no SVG renderer, no picture decoder and no image-format
+// plugin, all of which a start would otherwise pay for (see bench/startup.py).
 
-// The resource pictures `<base>-<size>.png`, one per size, as one icon; sizes missing from the
-// resources are left out.
+// The resource pixels `<base>-<size>.rgba` (square, premultiplied RGBA), one per size, as one icon;
+// sizes missing from the resources are left out.
 QIcon renderedIcon(const QString& base, std::initializer_list<int> sizes);
 
 // A toolbar glyph by its file name without suffix ("open", "next", ...), at 16 and 32 pixels.
