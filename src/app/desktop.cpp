@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include "app/mainwindow.h"
+#include "widgets/icons.h"
 #include "widgets/spinedit.h"
 #include "testrun/wronganswers.h"
 
@@ -112,7 +113,7 @@ void TForm1::setupDesktopIntegration()
     // The resources live in a static library: without this call the linker may drop them.
     Q_INIT_RESOURCE(desktop);
     // The program's icon for this window and every box and dialog it opens.
-    const QIcon icon(u":/icons/brimlow.svg"_s);
+    const QIcon icon = brimlow::programIcon();
     QApplication::setWindowIcon(icon);
     setWindowIcon(icon);
 
