@@ -94,6 +94,9 @@ def main():
     ap.add_argument("--platform", choices=["xcb", "offscreen"], default="xcb")
     ap.add_argument("--pool", default=os.path.join(ROOT, "examples", "solar-system.bml"))
     ap.add_argument("--no-check", action="store_true", help="exit 0 even when over a limit")
+    ap.add_argument("--bare-size", metavar="WxH",
+                    help="give the bare window this size (732x594 is the main window's), to see "
+                         "what the larger window alone costs")
     ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                     help="extra environment for brimlow only (to try out a change)")
     args = ap.parse_args()
@@ -128,6 +131,8 @@ def main():
                 env.update(QT_QPA_PLATFORM="offscreen")
 
             envs = {name: env for name in commands}
+            if args.bare_size:
+                envs["bare window"] = dict(env, BRIMLOW_BARE_SIZE=args.bare_size)
             envs["brimlow"] = dict(env, **dict(e.split("=", 1) for e in args.env))
             for _ in range(args.warmup):
                 for name, cmd in commands.items():
@@ -149,7 +154,8 @@ def main():
                     server.terminate()
                     server.wait()
 
-    print(f"platform {args.platform}, {args.runs} runs each after {args.warmup} warm-up runs")
+    print(f"platform {args.platform}, {args.runs} runs each after {args.warmup} warm-up runs"
+          + (f", bare window {args.bare_size}" if args.bare_size else ""))
     print(f"{'':12} {'median ms':>10} {'min ms':>8} {'max ms':>8} {'CPU ms':>8} {'peak RSS KiB':>13}")
     for name in commands:
         print(f"{name:12} {statistics.median(times[name]) * 1000:10.1f} "
