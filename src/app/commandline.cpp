@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/commandline.h"
 
-#include <iostream>
+#include <cstdio>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,14 @@ constexpr std::string_view usage =
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
-}  // namespace
+// Through stdio, not <iostream>: its static initialiser would set up the standard streams and
+// their locale on every start of the window as well.
+void write(std::FILE* stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+} // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv)
 {
@@ -33,18 +41,22 @@ CommandLine ParseCommandLine(int argc, char** argv)
 
     const std::string& first = args.front();
     if (first == "--help" || first == "-h") {
-        std::cout << usage;
+        write(stdout, usage);
         cl.runWindow = false;
         return cl;
     }
     if (first == "--version") {
-        std::cout << brimlow::VersionLine << "\n";
+        write(stdout, std::string(brimlow::VersionLine) + "\n");
         cl.runWindow = false;
         return cl;
     }
     if (first == "--check") {
         cl.runWindow = false;
-        cl.exitCode = brimlow::RunPoolCheck({args.begin() + 1, args.end()}, std::cout, std::cerr);
+        std::ostringstream out;
+        std::ostringstream err;
+        cl.exitCode = brimlow::RunPoolCheck({args.begin() + 1, args.end()}, out, err);
+        write(stdout, out.view());
+        write(stderr, err.view());
         return cl;
     }
     if (args.size() == 1 && (first.empty() || first.front() != '-' || first == "-")) {
@@ -55,7 +67,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
         cl.poolFile = args[1];
         return cl;
     }
-    std::cerr << "brimlow: unexpected arguments\n" << usage;
+    write(stderr, "brimlow: unexpected arguments\n");
+    write(stderr, usage);
     cl.runWindow = false;
     cl.exitCode = 2;
     return cl;

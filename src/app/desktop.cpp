@@ -26,6 +26,8 @@
 #include "app/mainwindow.h"
 #include "pool/questiontext.h"
 #include "testrun/answercontrols.h"
+#include "widgets/icons.h"
+#include "widgets/spinedit.h"
 #include "testrun/wronganswers.h"
 #include "widgets/accessibility.h"
 #include "widgets/spinedit.h"
@@ -170,7 +172,7 @@ void TForm1::setupDesktopIntegration()
     // The resources live in a static library: without this call the linker may drop them.
     Q_INIT_RESOURCE(desktop);
     // The program's icon for this window and every box and dialog it opens.
-    const QIcon icon(u":/icons/brimlow.svg"_s);
+    const QIcon icon = brimlow::programIcon();
     QApplication::setWindowIcon(icon);
     setWindowIcon(icon);
 

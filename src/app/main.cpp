@@ -3,6 +3,8 @@
 
 #include "app/commandline.h"
 #include "app/mainwindow.h"
+#include "app/startupprobe.h"
+#include "widgets/icons.h"
 
 int main(int argc, char** argv)
 {
@@ -12,11 +14,13 @@ int main(int argc, char** argv)
         return cl.exitCode;
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new brimlow::LeanStyle);
     QApplication::setApplicationName(QStringLiteral("brimlow"));
     QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     TForm1 form;
+    brimlow::installStartupProbe(&form);
     form.show();
     if (!cl.poolFile.empty())
         form.openPool(QString::fromLocal8Bit(cl.poolFile.c_str()));

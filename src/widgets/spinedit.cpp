@@ -5,19 +5,35 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 #include <QToolButton>
 #include <limits>
 
 namespace {
 constexpr int ArrowWidth = 15;
-}
+
+// Digits and signs in any order. Checked by hand: a regular expression here would load and
+// compile PCRE2 during start-up for a test this simple.
+class DigitsAndSigns final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : std::as_const(input)) {
+            const char16_t u = c.unicode();
+            if ((u < u'0' || u > u'9') && u != u'-' && u != u'+')
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+} // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this))
 {
     setFocusProxy(edit);
     // Digits and signs in any order, as typed; anything else that is no number reads as MinValue.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+0-9]*")), edit));
+    edit->setValidator(new DigitsAndSigns(edit));
     edit->setText(QStringLiteral("0"));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this] { emit changed(true); });

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Build-time tool: renders the program's SVG icon into a square PNG of the given size.
+// Build-time tool: renders an SVG icon into a square PNG of the given size, or, for an output
+// ending in .rgba, into raw premultiplied RGBA bytes the program shows without decoding anything.
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -26,7 +28,20 @@ int main(int argc, char** argv)
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter);
     }
-    if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    if (out.endsWith(QLatin1String(".rgba"))) {
+        // Byte order R, G, B, A whatever the machine, so the data means the same everywhere.
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        QFile f(out);
+        const auto bytes = static_cast<qint64>(rgba.sizeInBytes());
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(reinterpret_cast<const char*>(rgba.constBits()), bytes) != bytes) {
+            std::fprintf(stderr, "cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (!image.save(out, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
         return 1;
     }
