@@ -152,6 +152,8 @@ void TestAccessibility::controls_data()
         {"main", "auswertung", "Evaluate", button, true, press},
         {"main", "about", "About", button, true, press},
         {"main", "infopool", "About this pool", button, true, press},
+        {"main", "flag", "Flag this question for review", button, true, press},
+        {"main", "historyTool", "History", button, true, press},
         {"main", "SpeedButton1", "", QAccessible::Separator, false, {}},
         {"main", "SpeedButton2", "", QAccessible::Separator, false, {}},
         {"main", "SpeedButton3", "", QAccessible::Separator, false, {}},
@@ -181,6 +183,7 @@ void TestAccessibility::controls_data()
         {"wrong", "falsche", "Wrong Answer", QAccessible::Window, false, {}},
         {"wrong", "ListBox1", "Wrong answers", QAccessible::List, true, {}},
         {"wrong", "BitBtn1", "Close", button, true, press},
+        {"wrong", "reviewButton", "Review...", button, true, press},
     };
     for (const Row& r : rows)
         QTest::addRow("%s: %s", r.window, r.control)
@@ -545,7 +548,7 @@ void TestAccessibility::keyboardPaths_data()
         << "option" << int(Qt::Key_Backtab)
         << texts({"SpinEdit1", "BitBtn1", "zwischen", "chance", "testingmode", "SpinEdit1"});
     QTest::newRow("wrong-answer window, Tab")
-        << "wrong" << int(Qt::Key_Tab) << texts({"ListBox1", "BitBtn1", "ListBox1"});
+        << "wrong" << int(Qt::Key_Tab) << texts({"ListBox1", "BitBtn1", "reviewButton", "ListBox1"});
     QTest::newRow("answers, Down") << "main" << int(Qt::Key_Down) << texts({"rb_a", "rb_b", "rb_c", "rb_d"});
     QTest::newRow("answers, Up") << "main" << int(Qt::Key_Up) << texts({"rb_d", "rb_c", "rb_b", "rb_a"});
 }

@@ -233,7 +233,9 @@ void TestDesktop::tabOrder()
     QCOMPARE(fx.ticks(), ticked);
 
     QList<QWidget*> expected = {ctl<QToolButton>(f, "preview"), ctl<QToolButton>(f, "next"),       ctl<QToolButton>(f, "font"),  ctl<QToolButton>(f, "open"),     ctl<QToolButton>(f, "Start"),
-                                ctl<QToolButton>(f, "closen"),  ctl<QToolButton>(f, "auswertung"), ctl<QToolButton>(f, "about"), ctl<QToolButton>(f, "infopool"), ctl<QPlainTextEdit>(f, "Memo1")};
+                                ctl<QToolButton>(f, "closen"),  ctl<QToolButton>(f, "auswertung"), ctl<QToolButton>(f, "about"), ctl<QToolButton>(f, "infopool"),
+                                // our own toolbar items follow the designed ones
+                                ctl<QToolButton>(f, "flag"), ctl<QToolButton>(f, "historyTool"), ctl<QPlainTextEdit>(f, "Memo1")};
     for (QChar c : stops) {
         const auto j = static_cast<std::size_t>(c.unicode() - u'A');
         expected << (rights.size() == 1 ? static_cast<QWidget*>(rbAt(f, j)) : cbAt(f, j));
