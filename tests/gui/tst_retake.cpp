@@ -27,6 +27,16 @@ void answerAll(MainWindowFixture& fx, const QStringList& letters)
     }
 }
 
+// Loads the five questions, starts, answers 2 and 4 wrongly and the rest rightly, and evaluates.
+void evaluateWithTwoWrong(MainWindowFixture& fx)
+{
+    fx.load(five());
+    fx.start();
+    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
+                   QStringLiteral("BC")});
+    fx.f().auswertungClick();
+}
+
 QList<int> flaggedQuestions(const TForm1& f)
 {
     QList<int> out;
@@ -224,11 +234,7 @@ void TestRetake::retakeWrongOnes()
 {
     MainWindowFixture fx;
     TForm1& f = fx.f();
-    fx.load(five());
-    fx.start();
-    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
-                   QStringLiteral("BC")});
-    f.auswertungClick();
+    evaluateWithTwoWrong(fx);
     QCOMPARE(f.wrongAnswerWindow()->lines(), (QStringList{QStringLiteral("Answer 2"), QStringLiteral("Answer 4")}));
     std::vector<int> wrong;
     for (const auto& q : f.testRun().lastEvaluation()->questions)
@@ -323,11 +329,7 @@ void TestRetake::reviewFromTheWrongAnswerWindow()
     QFETCH(int, question);
     MainWindowFixture fx;
     TForm1& f = fx.f();
-    fx.load(five());
-    fx.start();
-    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
-                   QStringLiteral("BC")});
-    f.auswertungClick();
+    evaluateWithTwoWrong(fx);
     Tfalsche* w = f.wrongAnswerWindow();
     auto* list = ctl<QListWidget>(*w, "ListBox1");
     if (selectedLine >= 0)
@@ -371,11 +373,7 @@ void TestRetake::retakeAndBackFromTheReview()
 {
     MainWindowFixture fx;
     TForm1& f = fx.f();
-    fx.load(five());
-    fx.start();
-    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
-                   QStringLiteral("BC")});
-    f.auswertungClick();
+    evaluateWithTwoWrong(fx);
     f.reviewClick(0, true);
     ctl<QPushButton>(*f.reviewWindow(), "retakeButton")->click();
     QCOMPARE(f.state().QuestionCount, 2);
