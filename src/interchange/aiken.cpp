@@ -215,6 +215,9 @@ ExportResult WriteAiken(const PoolState& s)
                 line.append(line.empty() ? "" : " ").append(part);
             start = end + 1;
         }
+        // A byte order mark opening the file would be taken for the encoding's, not for text.
+        if (out.bytes.empty() && line.starts_with("\xEF\xBB\xBF"))
+            out.bytes += '\n';
         out.bytes += line + "\n";
         char right = 'A';
         for (std::size_t j = 0; j < q.answers.size(); ++j) {

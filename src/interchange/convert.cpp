@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "interchange/convert.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <filesystem>
@@ -175,14 +176,13 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         ++lost;
     }
     if (written.questionsWritten == 0) {
-        err << u8(Interchange::tr("brimlow: none of the %1 questions can be written as %2")
-                      .arg(state->QuestionCount)
+        err << u8(Interchange::tr("brimlow: none of the questions can be written as %1")
                       .arg(QLatin1String(formatName(target))))
             << '\n';
         return 2;
     }
 
-    QSaveFile file(QString::fromStdString(out));
+    QSaveFile file(QFile::decodeName(out.c_str()));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(written.bytes.data(), static_cast<qint64>(written.bytes.size())) !=
             static_cast<qint64>(written.bytes.size()) ||

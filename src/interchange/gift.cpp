@@ -358,14 +358,22 @@ private:
     bool countChunk_ = false;  // past the 500th question: the chunk is a question to count
 };
 
-// Plain text that reads back the same, or HTML that does.
-std::string field(std::string_view text, std::string_view picture = {})
+bool asHtml(std::string_view text, std::string_view picture = {})
 {
-    if (!picture.empty() || !keepsAsPlainText(text))
+    return !picture.empty() || !keepsAsPlainText(text);
+}
+
+// Plain text that reads back the same, or HTML that does. Answers and feedback take the question
+// text's format unless they name their own, so after an HTML question text plain ones name theirs.
+std::string field(std::string_view text, bool afterHtml, std::string_view picture = {})
+{
+    if (asHtml(text, picture))
         return "[html]" + escaped(preservingHtml(text, picture));
     std::string out = escaped(text);
-    // Text that would read as a format marker, a weight or a comment line gets an explicit format.
-    if (startsWithFormatMarker(out) || out.starts_with('%') || out.starts_with("//"))
+    // Text that would read as a format marker, a weight, a comment line or (at the start of the
+    // file) a byte order mark gets an explicit format.
+    if (afterHtml || startsWithFormatMarker(out) || out.starts_with('%') || out.starts_with("//") ||
+        out.starts_with("\xEF\xBB\xBF"))
         out.insert(0, "[moodle]");
     return out;
 }
@@ -400,7 +408,8 @@ ExportResult WriteGift(const PoolState& s)
             out.issues.push_back({i, why, true});
             continue;
         }
-        g += field(q.text, q.picture);
+        const bool html = asHtml(q.text, q.picture);
+        g += field(q.text, false, q.picture);
         g += " {\n";
         const int wrongCount = static_cast<int>(q.answers.size()) - q.rightCount;
         // "=" marks the one right answer; several right answers (or no wrong one, which GIFT would
@@ -409,9 +418,9 @@ ExportResult WriteGift(const PoolState& s)
         const std::string rightMark = plainMarks ? "=" : "~%" + weightText(q.rightCount) + "%";
         const std::string wrongMark = q.rightCount > 1 ? "~%-100%" : "~";
         for (const ExportedQuestion::Answer& a : q.answers)
-            g.append("\t").append(a.right ? rightMark : wrongMark).append(field(a.text)).append("\n");
+            g.append("\t").append(a.right ? rightMark : wrongMark).append(field(a.text, html)).append("\n");
         if (!q.remark.empty())
-            g.append("\t####").append(field(q.remark)).append("\n");
+            g.append("\t####").append(field(q.remark, html)).append("\n");
         g += "}\n\n";
         ++out.questionsWritten;
     }

@@ -156,7 +156,11 @@ void PoolBuilder::add(ImportedQuestion&& q)
         appendLines(rec.Remark, fb, letter.empty() ? std::to_string(j) + ": " : letter);
     }
 
+    // No file name holds control characters; a percent-encoded name could bring some.
     std::string picture = oneLine(q.picture);
+    picture.erase(std::remove_if(picture.begin(), picture.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
+                  picture.end());
     // A name starting with '#' would be a marker line in a .bml file; "./" keeps it the same file.
     if (!picture.empty() && picture.front() == '#')
         picture.insert(0, "./");

@@ -335,7 +335,7 @@ private:
     std::string plain(const RawText& raw, QString* image = nullptr)
     {
         if (raw.format == TextFormat::Plain)
-            return raw.text.trimmed().toStdString();
+            return std::string(trimmed(raw.text.toStdString()));
         PlainText p = raw.format == TextFormat::Html ? rich_.fromHtml(raw.text) : rich_.fromMarkdown(raw.text);
         if (image)
             *image = p.firstImage;
@@ -496,9 +496,12 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         QString pictureName;
         if (!q.picture.empty()) {
             const std::filesystem::path found = ResolvePicturePath(pictureFolder, q.picture);
-            QFile file(QString::fromStdString(found.string()));
-            if (!found.empty() && file.size() <= MaxEmbeddedChars / 4 * 3 && file.open(QIODevice::ReadOnly))
-                picture = file.readAll();
+            QFile file(QFile::decodeName(found.c_str()));
+            // Only a regular file: a device or a pipe would never end or block for ever.
+            const QFileInfo info(file.fileName());
+            if (!found.empty() && info.isFile() && info.size() <= MaxEmbeddedChars / 4 * 3 &&
+                file.open(QIODevice::ReadOnly))
+                picture = file.read(MaxEmbeddedChars / 4 * 3);
             if (!picture.isEmpty()) {
                 pictureName = QFileInfo(file.fileName()).fileName();
                 source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();

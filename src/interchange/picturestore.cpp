@@ -55,12 +55,12 @@ std::string StorePicture(const QByteArray& data, const QString& nameHint, const 
     const std::string name = PictureFileName(data, nameHint);
     if (folder.empty())
         return name;
-    const QDir dir(QString::fromStdString(folder));
+    const QDir dir(QFile::decodeName(folder.c_str()));
     if (!dir.mkpath(QStringLiteral("."))) {
-        error = u8(Interchange::tr("cannot create the folder %1").arg(QString::fromStdString(folder)));
+        error = u8(Interchange::tr("cannot create the folder %1").arg(QFile::decodeName(folder.c_str())));
         return {};
     }
-    const QString path = dir.absoluteFilePath(QString::fromStdString(name));
+    const QString path = dir.absoluteFilePath(QString::fromLatin1(name));
     const QFileInfo existing(path);
     if (existing.isFile() && existing.size() == data.size())
         return path.toStdString();

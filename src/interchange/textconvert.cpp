@@ -61,7 +61,14 @@ PlainText fromDocument(const QTextDocument& doc)
             }
         }
     }
-    QString text = doc.toPlainText();
+    // Raw text keeps a no-break space as it is (plain text would make it a space); block, line and
+    // frame breaks become line ends here.
+    QString text = doc.toRawText();
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xFDD0 || u == 0xFDD1)
+            c = u'\n';
+    }
     // An image leaves a placeholder, and the space before it would end its line.
     for (qsizetype at = text.indexOf(QChar::ObjectReplacementCharacter); at >= 0;
          at = text.indexOf(QChar::ObjectReplacementCharacter, at)) {

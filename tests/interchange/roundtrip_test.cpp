@@ -117,22 +117,56 @@ TEST(RoundTrip, AikenKeepsWhatItCanHold)
                                             " H: Neptune\nXI: The Moon\n#\n"));
 }
 
-TEST(RoundTrip, GiftTextIsWrittenSoThatItReadsBackTheSame)
+// Pools whose text GIFT or Moodle XML could misread if it were written as it stands.
+struct TrickyCase {
+    const char* name;
+    std::string bml;
+};
+
+std::string question(const std::string& text)
 {
-    // Each row is one question text that GIFT could misread if it were written as it stands.
-    for (const char* text : {"// looks like a comment", "[html]<b>not html</b>", "::not a title::",
-                             "$CATEGORY: not a category", "%50% looks like a weight", "ends with a backslash \\",
-                             "  leading spaces", "trailing tab\t", "{braces} and = ~ # :"}) {
-        SCOPED_TRACE(text);
-        const std::string bml = std::string("#1\n") + text + "\n#2\nXA: " + text + "\n B: other\n#3\n" + text + "\n#\n";
-        const auto pool = poolFromBml(bml);
-        auto back = emptyPool();
-        ReadGift(*back, WriteGift(*pool).bytes);
-        expectSameQuestions(*back, *pool);
-        auto viaXml = emptyPool();
-        ReadMoodleXml(*viaXml, WriteMoodleXml(*pool, {}).bytes);
-        expectSameQuestions(*viaXml, *pool);
-    }
+    return "#1\n" + text + "\n#2\nXA: " + text + "\n B: other\n#3\n" + text + "\n#\n";
+}
+
+const std::vector<TrickyCase> TrickyCases = {
+    {"CommentLine", question("// looks like a comment")},
+    {"FormatMarker", question("[html]<b>not html</b>")},
+    {"Title", question("::not a title::")},
+    {"Category", question("$CATEGORY: not a category")},
+    {"Weight", question("%50% looks like a weight")},
+    {"TrailingBackslash", question("ends with a backslash \\")},
+    {"LeadingSpaces", question("  leading spaces")},
+    {"TrailingTab", question("trailing tab\t")},
+    {"SpecialCharacters", question("{braces} and = ~ # :")},
+    {"ByteOrderMarkFirst", question("\xEF\xBB\xBF" "starts with a byte order mark")},
+    {"NoBreakSpaces", question("no\xC2\xA0" "break\xC2\xA0" "spaces\xC2\xA0")},
+    {"PictureAndRemarkLines",
+     "#1\nWhich planet?\n#2\nXA: Mars\n B: Venus\n#3\nFirst line of the remark\nsecond  line\n#4\nmars.png\n#\n"},
+    {"HashLinesEverywhere", "#1\nQ\n #1 not a marker\n#2\nXA: #a\n B:  #b\n#3\n #3 not a marker\n#\n"},
+};
+
+class TrickyTextTest : public ::testing::TestWithParam<TrickyCase> {};
+
+TEST_P(TrickyTextTest, IsWrittenSoThatItReadsBackTheSame)
+{
+    const auto pool = poolFromBml(GetParam().bml);
+    auto viaGift = emptyPool();
+    ReadGift(*viaGift, WriteGift(*pool).bytes);
+    expectSameQuestions(*viaGift, *pool);
+    auto viaXml = emptyPool();
+    ReadMoodleXml(*viaXml, WriteMoodleXml(*pool, "/nonexistent").bytes);
+    expectSameQuestions(*viaXml, *pool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TrickyTextTest, ::testing::ValuesIn(TrickyCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RoundTrip, AikenOutputStartingWithAByteOrderMarkKeepsIt)
+{
+    const auto pool = poolFromBml("#1\n\xEF\xBB\xBFQ\n#2\nXA: a\n B: b\n#\n");
+    auto back = emptyPool();
+    ReadAiken(*back, WriteAiken(*pool).bytes);
+    expectSameQuestions(*back, *pool);
 }
 
 struct UnwritableCase {
