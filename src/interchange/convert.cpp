@@ -68,7 +68,7 @@ const char* formatName(QuestionFileFormat f)
 {
     switch (f) {
     case QuestionFileFormat::Bml:
-        return "bml";
+        return ".bml";
     case QuestionFileFormat::Gift:
         return "GIFT";
     case QuestionFileFormat::Aiken:
