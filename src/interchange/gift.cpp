@@ -22,29 +22,50 @@ enum class TextFormat { Moodle, Html, Plain, Markdown };
 
 constexpr std::string_view CategoryKey = "$CATEGORY:";
 
-// The first `token` at or after `from` that no backslash escapes.
+// The first `token` at or after `from` that no backslash escapes. (Hot: a plain loop, no calls.)
 std::size_t findUnescaped(std::string_view s, std::string_view token, std::size_t from)
 {
+    const char first = token.front();
     for (std::size_t i = from; i < s.size(); ++i) {
-        if (s[i] == '\\') {
+        const char c = s[i];
+        if (c == '\\') {
             ++i;
             continue;
         }
-        if (s.substr(i, token.size()) == token)
+        if (c == first && s.size() - i >= token.size() &&
+            (token.size() == 1 || s.compare(i + 1, token.size() - 1, token.substr(1)) == 0))
             return i;
     }
     return std::string_view::npos;
 }
 
-std::size_t findUnescapedAny(std::string_view s, std::string_view chars, std::size_t from)
+// The next unescaped answer mark, '=' or '~'.
+std::size_t findUnescapedMark(std::string_view s, std::size_t from)
 {
     for (std::size_t i = from; i < s.size(); ++i) {
-        if (s[i] == '\\')
+        const char c = s[i];
+        if (c == '\\')
             ++i;
-        else if (chars.find(s[i]) != std::string_view::npos)
+        else if (c == '=' || c == '~')
             return i;
     }
     return std::string_view::npos;
+}
+
+bool isEscapable(char c)
+{
+    switch (c) {
+    case '~':
+    case '=':
+    case '#':
+    case '{':
+    case '}':
+    case ':':
+    case '\\':
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string unescaped(std::string_view s)
@@ -59,7 +80,7 @@ std::string unescaped(std::string_view s)
         const char next = s[++i];
         if (next == 'n')
             out += '\n';
-        else if (std::string_view("~=#{}:\\").find(next) != std::string_view::npos)
+        else if (isEscapable(next))
             out += next;
         else
             out.append(1, '\\').append(1, next);
@@ -76,7 +97,7 @@ std::string escaped(std::string_view s)
             out += "\\n";
             continue;
         }
-        if (std::string_view("~=#{}:\\").find(c) != std::string_view::npos)
+        if (isEscapable(c))
             out += '\\';
         out += c;
     }
@@ -283,7 +304,7 @@ private:
         };
         std::vector<Token> tokens;
         for (std::size_t at = 0; at < a.size();) {
-            const std::size_t next = findUnescapedAny(a, "=~", at + 1);
+            const std::size_t next = findUnescapedMark(a, at + 1);
             tokens.push_back({a[at], a.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)});
             at = next;
         }

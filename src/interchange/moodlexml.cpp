@@ -29,7 +29,7 @@ using namespace interchange;
 constexpr int MaxDepth = 32;
 constexpr qsizetype MaxTextChars = qsizetype{4} << 20;       // one question text, answer or feedback
 constexpr qsizetype MaxEmbeddedChars = qsizetype{64} << 20;  // the base64 files of one question
-constexpr qsizetype FeedBytes = qsizetype{1} << 20;          // handed to the XML reader at a time
+constexpr qsizetype FeedBytes = qsizetype{64} << 10;         // handed to the XML reader at a time
 
 enum class TextFormat { Plain, Html, Markdown };
 
