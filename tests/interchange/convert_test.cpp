@@ -119,6 +119,30 @@ TEST(Convert, GiftAndMoodleXmlGoOutAndBackWithTheirPictures)
     }
 }
 
+TEST(Convert, PicturesOfAPoolWrittenOnWindowsAreFound)
+{
+    // "pics\SATURN.PNG" is Pics/Saturn.png here, "C:\Users\Teacher\Quiz\Mars.png" is mars.png.
+    TempFolder folder;
+    const fs::path pool = DataDir / "windows/windows.bml";
+    const fs::path xml = folder.path() / "windows.xml";
+    const fs::path back = folder.path() / "windows.bml";
+    std::ostringstream report, err;
+    ASSERT_EQ(RunConvert(pool.string(), xml.string(), false, report, err), 0) << report.str() << err.str();
+    ASSERT_EQ(RunConvert(xml.string(), back.string(), false, report, err), 0) << report.str() << err.str();
+    auto result = emptyPool();
+    ASSERT_TRUE(LoadQuestionFile(*result, back.string()).ok());
+    ASSERT_EQ(result->QuestionCount, 2);
+    EXPECT_TRUE(result->Questions[1].Text.starts_with("\r\nWhich planet has these rings? (caf\xC3\xA9)\r\n"));
+    EXPECT_EQ(readBytes(folder.path() / result->Questions[1].Picture), readBytes(DataDir / "windows/Pics/Saturn.png"));
+    EXPECT_EQ(readBytes(folder.path() / result->Questions[2].Picture), readBytes(DataDir / "windows/mars.png"));
+
+    // To GIFT in another folder the names become paths to the files found.
+    const fs::path gift = folder.path() / "windows.gift";
+    ASSERT_EQ(RunConvert(pool.string(), gift.string(), false, report, err), 0);
+    EXPECT_NE(readBytes(gift).find(fs::relative(DataDir / "windows/Pics/Saturn.png", folder.path()).string()),
+              std::string::npos);
+}
+
 TEST(Convert, LeavesAnOlderOutputAsItWasOnAnError)
 {
     TempFolder folder;
