@@ -133,7 +133,7 @@ void PoolBuilder::add(ImportedQuestion&& q)
 
     int rightAfterEighth = 0;
     int rightCount = 0;
-    const int count = static_cast<int>(std::min<std::size_t>(q.answers.size(), 100000));
+    const int count = static_cast<int>(q.answers.size());
     for (int j = 1; j <= count; ++j) {
         const ImportedAnswer& a = q.answers[static_cast<std::size_t>(j - 1)];
         // The loader shows an X mark past the eighth answer and marks nothing there.

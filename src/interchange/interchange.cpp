@@ -251,6 +251,8 @@ std::string ImportReportText(const ImportResult& r)
     if (r.tooManyQuestions && r.questionsNotLoaded > 0)
         lines << Interchange::tr("Only the first 500 questions were loaded; %n more were not.", nullptr,
                                  r.questionsNotLoaded);
+    else if (r.tooManyQuestions)
+        lines << qs(TooManyQuestionsMessage);  // a .bml pool: the loader does not count the rest
     return u8(lines.join(u'\n'));
 }
 

@@ -166,6 +166,12 @@ const std::vector<ReportCase> ReportCases = {
          "\n3 questions were loaded with changes:\nLine 100: no right answer\nand 2 more"},
     {"OneChanged", withIssues(0, 1), "1 question was loaded with a change:\nLine 100: no right answer"},
     {"TooMany", withIssues(0, 0, 9500), "Only the first 500 questions were loaded; 9500 more were not."},
+    {"TooManyInABmlPool", [] {
+         ImportResult r;
+         r.tooManyQuestions = true;
+         return r;
+     }(),
+     std::string(TooManyQuestionsMessage)},
 };
 
 class ReportTest : public ::testing::TestWithParam<ReportCase> {};
