@@ -24,12 +24,14 @@ std::string makeGift(int questions)
     std::string gift = "// Generated for the benchmark\n\n$CATEGORY: $course$/top/Planets\n\n";
     for (int i = 1; i <= questions; ++i) {
         const std::string n = std::to_string(i);
-        gift += "::Question " + n + "::Question " + n + " asks which of these planets fits the description, " +
+        gift += "::Question " + n + "::Question " + n +
+                " asks which of these planets fits the description, " +
                 "and whether \\{braces\\} still read right? {\n";
         if (i % 4 == 0) {
             gift += "\t~%50%Jupiter#A gas giant.\n\t~%50%Saturn\n\t~%-100%Mars\n\t~%-100%Mercury\n";
         } else {
-            gift += "\t=Jupiter#Right: the largest of them.\n\t~Saturn#Close, but smaller.\n\t~Mars\n\t~Mercury\n";
+            gift += "\t=Jupiter#Right: the largest of them.\n\t~Saturn#Close, but "
+                    "smaller.\n\t~Mars\n\t~Mercury\n";
         }
         if (i % 3 == 0)
             gift += "\t####The planets differ in size by more than a factor of twenty.\n";
@@ -44,15 +46,19 @@ std::string makeMoodleExport(int questions)
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
     for (int i = 1; i <= questions; ++i) {
         const std::string n = std::to_string(i);
-        xml += "  <question type=\"multichoice\">\n    <name><text>Question " + n + "</text></name>\n"
-               "    <questiontext format=\"html\"><text><![CDATA[<p dir=\"ltr\" style=\"text-align: left;\">"
-               "Question " + n + " asks which of these planets is the <strong>largest</strong>.</p>]]></text>"
-               "</questiontext>\n"
-               "    <generalfeedback format=\"html\"><text><![CDATA[<p>Jupiter is the largest planet.</p>]]>"
-               "</text></generalfeedback>\n"
-               "    <defaultgrade>1.0000000</defaultgrade>\n    <penalty>0.3333333</penalty>\n"
-               "    <hidden>0</hidden>\n    <single>true</single>\n    <shuffleanswers>true</shuffleanswers>\n"
-               "    <answernumbering>abc</answernumbering>\n";
+        xml +=
+            "  <question type=\"multichoice\">\n    <name><text>Question " + n +
+            "</text></name>\n"
+            "    <questiontext format=\"html\"><text><![CDATA[<p dir=\"ltr\" style=\"text-align: left;\">"
+            "Question " +
+            n +
+            " asks which of these planets is the <strong>largest</strong>.</p>]]></text>"
+            "</questiontext>\n"
+            "    <generalfeedback format=\"html\"><text><![CDATA[<p>Jupiter is the largest planet.</p>]]>"
+            "</text></generalfeedback>\n"
+            "    <defaultgrade>1.0000000</defaultgrade>\n    <penalty>0.3333333</penalty>\n"
+            "    <hidden>0</hidden>\n    <single>true</single>\n    <shuffleanswers>true</shuffleanswers>\n"
+            "    <answernumbering>abc</answernumbering>\n";
         for (const char* planet : {"Jupiter", "Saturn", "Mars", "Mercury"}) {
             xml += std::string("    <answer fraction=\"") + (planet[0] == 'J' ? "100" : "0") +
                    "\" format=\"html\"><text><![CDATA[<p dir=\"ltr\">" + planet +
@@ -74,12 +80,11 @@ std::string makeAiken(int questions)
 }
 
 // As the program opens a file: one pool state, emptied before each read.
-template <typename Read>
-void readFile(benchmark::State& state, const std::string& bytes, Read read)
+template <typename Read> void readFile(benchmark::State& state, const std::string& bytes, Read read)
 {
     static GuiForTextDocuments gui;
     auto s = std::make_unique<PoolState>();
-    read(*s, bytes);  // the first read touches the pool's memory
+    read(*s, bytes); // the first read touches the pool's memory
     for (auto _ : state) {
         ResetPool(*s);
         s->QuestionCount = 0;

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const dbrec& b = back->Questions[++k];
         if (!(a.Right == b.Right) || a.AnswerCount != b.AnswerCount ||
             SplitQuestion(a).answerLines != SplitQuestion(b).answerLines)
-            fuzzing::fail("fuzz_aiken", "question " + std::to_string(i) + " came back from Aiken with other answers");
+            fuzzing::fail("fuzz_aiken",
+                          "question " + std::to_string(i) + " came back from Aiken with other answers");
     }
     return 0;
 }

@@ -14,7 +14,7 @@ using namespace brimlow;
 namespace {
 // No file of this name exists, so the XML writer embeds no picture and keeps every name.
 const std::string NoFolder = "/nonexistent-brimlow-fuzz";
-}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [](const PoolState& p) { return WriteGift(p); });
     if (fuzzing::xmlCanHold(*s))
         fuzzing::checkRoundTrip(
-            "fuzz_gift", "Moodle XML", *s, [](PoolState& p, std::string_view b) { return ReadMoodleXml(p, b); },
+            "fuzz_gift", "Moodle XML", *s,
+            [](PoolState& p, std::string_view b) { return ReadMoodleXml(p, b); },
             [](const PoolState& p) { return WriteMoodleXml(p, NoFolder); },
             fuzzing::pictureNamesSurviveXml(*s, NoFolder));
     return 0;

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     fuzzing::checkRoundTrip(
         "fuzz_moodle", "Moodle XML", *s, [](PoolState& p, std::string_view b) { return ReadMoodleXml(p, b); },
-        [](const PoolState& p) { return WriteMoodleXml(p, NoFolder); }, fuzzing::pictureNamesSurviveXml(*s, NoFolder));
+        [](const PoolState& p) { return WriteMoodleXml(p, NoFolder); },
+        fuzzing::pictureNamesSurviveXml(*s, NoFolder));
     fuzzing::checkRoundTrip(
         "fuzz_moodle", "GIFT", *s, [](PoolState& p, std::string_view b) { return ReadGift(p, b); },
         [](const PoolState& p) { return WriteGift(p); });

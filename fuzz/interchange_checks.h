@@ -75,7 +75,8 @@ inline std::string textDifference(const std::string& a, const std::string& b)
 inline std::string difference(const PoolState& a, const PoolState& b, bool pictures = true)
 {
     if (a.QuestionCount != b.QuestionCount)
-        return "question count " + std::to_string(a.QuestionCount) + " against " + std::to_string(b.QuestionCount);
+        return "question count " + std::to_string(a.QuestionCount) + " against " +
+               std::to_string(b.QuestionCount);
     for (int i = 1; i <= a.QuestionCount; ++i) {
         const dbrec& x = a.Questions[i];
         const dbrec& y = b.Questions[i];
@@ -153,7 +154,8 @@ void checkRoundTrip(const char* target, const char* format, const PoolState& s, 
     const ExportResult out = write(s);
     for (const ImportIssue& i : out.issues)
         if (i.skipped)
-            fail(target, std::string(format) + " skipped question " + std::to_string(i.line) + ": " + i.reason);
+            fail(target,
+                 std::string(format) + " skipped question " + std::to_string(i.line) + ": " + i.reason);
     auto back = emptyPool();
     const ImportResult again = read(*back, out.bytes);
     if (!again.ok())
@@ -165,4 +167,4 @@ void checkRoundTrip(const char* target, const char* format, const PoolState& s, 
         fail(target, std::string("through ") + format + ": " + d);
 }
 
-}  // namespace brimlow::fuzzing
+} // namespace brimlow::fuzzing

@@ -232,4 +232,4 @@ ExportResult WriteAiken(const PoolState& s)
     return out;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -15,4 +15,4 @@ ImportResult ReadAiken(PoolState& s, std::string_view bytes, const ImportOptions
 // more are skipped and reported. The question lines go out as one line.
 ExportResult WriteAiken(const PoolState& s);
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -33,7 +33,8 @@ std::string WriteBml(const PoolState& s)
         QuestionParts parts = SplitQuestion(q);
         // The loader's "#2" puts an empty line after the question lines even without answers.
         const bool answerBlock = q.AnswerCount > 0 || std::string_view(q.Text).ends_with(CrLf);
-        if (q.AnswerCount <= 0 && answerBlock && !parts.questionLines.empty() && parts.questionLines.back().empty())
+        if (q.AnswerCount <= 0 && answerBlock && !parts.questionLines.empty() &&
+            parts.questionLines.back().empty())
             parts.questionLines.pop_back();
 
         out.append("#1").append(CrLf);
@@ -80,4 +81,4 @@ std::string WriteBml(const PoolState& s)
     return out;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

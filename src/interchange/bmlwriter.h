@@ -12,4 +12,4 @@ namespace brimlow {
 // (a question or remark line) gets a space before it, so it stays text.
 std::string WriteBml(const PoolState& s);
 
-}  // namespace brimlow
+} // namespace brimlow

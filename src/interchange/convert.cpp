@@ -85,7 +85,8 @@ void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
-int RunConvert(const std::string& in, const std::string& out, bool aiken, std::ostream& report, std::ostream& err)
+int RunConvert(const std::string& in, const std::string& out, bool aiken, std::ostream& report,
+               std::ostream& err)
 {
     const std::string ext = lowerExtension(out);
     QuestionFileFormat target;
@@ -136,15 +137,16 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     int lost = 0;
     for (const ImportIssue& i : read.issues) {
         report << in << ':' << i.line << ": "
-               << u8((i.skipped ? Interchange::tr("skipped: %1") : Interchange::tr("changed: %1")).arg(qs(i.reason)))
+               << u8((i.skipped ? Interchange::tr("skipped: %1") : Interchange::tr("changed: %1"))
+                         .arg(qs(i.reason)))
                << '\n';
         ++lost;
     }
     if (read.tooManyQuestions) {
         report << in << ": "
                << (read.questionsNotLoaded > 0
-                       ? u8(Interchange::tr("only the first 500 questions were read; %n more were not", nullptr,
-                                            read.questionsNotLoaded))
+                       ? u8(Interchange::tr("only the first 500 questions were read; %n more were not",
+                                            nullptr, read.questionsNotLoaded))
                        : u8(Interchange::tr("only the first 500 questions were read")))
                << '\n';
         ++lost;
@@ -169,7 +171,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     }
     for (const ImportIssue& i : written.issues) {
         report << out << ": "
-               << u8((i.skipped ? Interchange::tr("question %1 skipped: %2") : Interchange::tr("question %1: %2"))
+               << u8((i.skipped ? Interchange::tr("question %1 skipped: %2")
+                                : Interchange::tr("question %1: %2"))
                          .arg(i.line)
                          .arg(qs(i.reason)))
                << '\n';
@@ -215,4 +218,4 @@ int RunConvertCommand(const std::vector<std::string>& args, std::ostream& report
     return RunConvert(files[0], files[1], aiken, report, err);
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -14,9 +14,10 @@ namespace brimlow {
 // out's folder. `out` is written atomically, or not at all.
 // Returns 0 when everything was carried, 1 when something was skipped, 2 on an error.
 // Creates the QGuiApplication that HTML text needs when the process has no application yet.
-int RunConvert(const std::string& in, const std::string& out, bool aiken, std::ostream& report, std::ostream& err);
+int RunConvert(const std::string& in, const std::string& out, bool aiken, std::ostream& report,
+               std::ostream& err);
 
 // `--convert`'s arguments: IN OUT, with --aiken before, between or after them.
 int RunConvertCommand(const std::vector<std::string>& args, std::ostream& report, std::ostream& err);
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -22,7 +22,8 @@ ExportedQuestion exportedQuestion(const dbrec& q)
     for (const std::string& line : parts.answerLines) {
         ++j;
         ExportedQuestion::Answer a;
-        a.right = j <= MaxAnswerMarks ? q.Right[j] != 0 : (!line.empty() && (line[0] == 'X' || line[0] == 'x'));
+        a.right =
+            j <= MaxAnswerMarks ? q.Right[j] != 0 : (!line.empty() && (line[0] == 'X' || line[0] == 'x'));
         a.text = AnswerContent(line);
         // The readers letter every answer; the letter goes back out only as the position.
         const std::string letter = answerLetterPrefix(j);
@@ -122,4 +123,4 @@ std::string weightText(int rightCount)
     return w;
 }
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

@@ -12,13 +12,13 @@ namespace brimlow::interchange {
 // One pool question taken apart for a writer.
 struct ExportedQuestion {
     struct Answer {
-        std::string text;  // without the mark column and without its own "A: " letter
+        std::string text; // without the mark column and without its own "A: " letter
         bool right = false;
     };
-    std::string text;      // question lines separated by '\n'
+    std::string text; // question lines separated by '\n'
     std::vector<Answer> answers;
     int rightCount = 0;
-    std::string remark;    // remark lines separated by '\n'
+    std::string remark; // remark lines separated by '\n'
     std::string picture;
 };
 
@@ -40,4 +40,4 @@ std::string preservingHtml(std::string_view text, std::string_view picture);
 // ("100", "50", "33.33333").
 std::string weightText(int rightCount);
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

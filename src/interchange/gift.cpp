@@ -238,7 +238,8 @@ private:
         if (close == std::string_view::npos)
             return b_.skip(lineAt(open), u8(Interchange::tr("unterminated {")));
         if (const std::size_t inner = findUnescaped(c, "{", open + 1); inner < close)
-            return b_.skip(lineAt(inner), u8(Interchange::tr("{ inside the answers (write \\{ for the character)")));
+            return b_.skip(lineAt(inner),
+                           u8(Interchange::tr("{ inside the answers (write \\{ for the character)")));
         if (!trimmed(c.substr(close + 1)).empty())
             return b_.skip(line, u8(Interchange::tr("missing word question")));
 
@@ -305,10 +306,12 @@ private:
         std::vector<Token> tokens;
         for (std::size_t at = 0; at < a.size();) {
             const std::size_t next = findUnescapedMark(a, at + 1);
-            tokens.push_back({a[at], a.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)});
+            tokens.push_back(
+                {a[at], a.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)});
             at = next;
         }
-        const bool anyWrong = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.marker == '~'; });
+        const bool anyWrong =
+            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.marker == '~'; });
         if (!anyWrong) {
             const bool matching = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
                 return findUnescaped(t.body, "->", 0) != std::string_view::npos;
@@ -357,7 +360,8 @@ private:
         raw = trimmed(raw);
         std::string text = unescaped(raw);
         if (format == TextFormat::Html || format == TextFormat::Markdown) {
-            PlainText p = format == TextFormat::Html ? rich_.fromHtml(qs(text)) : rich_.fromMarkdown(qs(text));
+            PlainText p =
+                format == TextFormat::Html ? rich_.fromHtml(qs(text)) : rich_.fromMarkdown(qs(text));
             if (image)
                 *image = p.firstImage;
             return std::move(p.text);
@@ -376,7 +380,7 @@ private:
     std::string chunk_;
     std::vector<LineStart> lineStarts_;
     bool inChunk_ = false;
-    bool countChunk_ = false;  // past the 500th question: the chunk is a question to count
+    bool countChunk_ = false; // past the 500th question: the chunk is a question to count
 };
 
 bool asHtml(std::string_view text, std::string_view picture = {})
@@ -448,4 +452,4 @@ ExportResult WriteGift(const PoolState& s)
     return out;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

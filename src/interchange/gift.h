@@ -17,4 +17,4 @@ ImportResult ReadGift(PoolState& s, std::string_view bytes, const ImportOptions&
 // written as an image in the question's HTML text; the pool header goes into comments.
 ExportResult WriteGift(const PoolState& s);
 
-}  // namespace brimlow
+} // namespace brimlow

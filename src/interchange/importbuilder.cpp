@@ -61,7 +61,8 @@ void appendLines(std::string& remark, std::string_view text, const std::string& 
 std::string oneLine(std::string_view text)
 {
     std::string out = withoutCtrlZ(text);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
 }
 
@@ -167,8 +168,9 @@ void PoolBuilder::add(ImportedQuestion&& q)
     rec.Picture = firstCharacters(picture, MaxPictureChars);
 
     if (rightAfterEighth > 0)
-        note(q.line, u8(Interchange::tr("%1 answers: a right answer after the eighth is shown, but not marked")
-                            .arg(count)));
+        note(q.line,
+             u8(Interchange::tr("%1 answers: a right answer after the eighth is shown, but not marked")
+                    .arg(count)));
     else if (count > MaxAnswerMarks)
         note(q.line, u8(Interchange::tr("%1 answers: only the first eight can be chosen").arg(count)));
     if (rightCount == 0 && rightAfterEighth == 0)
@@ -183,4 +185,4 @@ void PoolBuilder::finish()
     s_.NoLimit = false;
 }
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

@@ -10,17 +10,17 @@
 namespace brimlow::interchange {
 
 struct ImportedAnswer {
-    std::string text;      // UTF-8; line breaks become spaces
+    std::string text; // UTF-8; line breaks become spaces
     bool right = false;
-    std::string feedback;  // lines separated by '\n'
+    std::string feedback; // lines separated by '\n'
 };
 
 // One question as a reader found it, in plain UTF-8 text.
 struct ImportedQuestion {
-    int line = 0;                  // where it starts in the file
-    std::string text;              // question lines separated by '\n'
+    int line = 0;     // where it starts in the file
+    std::string text; // question lines separated by '\n'
     std::vector<ImportedAnswer> answers;
-    std::string generalFeedback;   // lines separated by '\n'
+    std::string generalFeedback; // lines separated by '\n'
     std::string picture;
 };
 
@@ -51,9 +51,9 @@ private:
 };
 
 // Helpers the readers and writers share.
-std::string answerLetterPrefix(int j);  // "A: " for answer 1, "" past the 26th
-bool isBlank(std::string_view s);       // only spaces and tabs, or nothing
-std::string_view trimmed(std::string_view s);  // without spaces, tabs, CR and LF at both ends
+std::string answerLetterPrefix(int j);        // "A: " for answer 1, "" past the 26th
+bool isBlank(std::string_view s);             // only spaces and tabs, or nothing
+std::string_view trimmed(std::string_view s); // without spaces, tabs, CR and LF at both ends
 std::string firstCharacters(std::string_view utf8, std::size_t count);
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

@@ -111,7 +111,8 @@ int readFile(const std::string& path, std::string& bytes)
 
 int ImportResult::skippedCount() const
 {
-    return static_cast<int>(std::count_if(issues.begin(), issues.end(), [](const ImportIssue& i) { return i.skipped; }));
+    return static_cast<int>(
+        std::count_if(issues.begin(), issues.end(), [](const ImportIssue& i) { return i.skipped; }));
 }
 
 QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string_view bytes)
@@ -121,7 +122,7 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
         return QuestionFileFormat::Bml;
     std::string_view head = bytes.substr(0, SniffBytes);
     if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-        return QuestionFileFormat::MoodleXml;  // of our formats only XML comes in UTF-16
+        return QuestionFileFormat::MoodleXml; // of our formats only XML comes in UTF-16
     if (head.starts_with("\xEF\xBB\xBF"))
         head.remove_prefix(3);
     const std::size_t first = head.find_first_not_of(" \t\r\n");
@@ -200,20 +201,22 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
             break;
         }
     } catch (const std::bad_alloc&) {
-        return failure(s, LoadStatus::ReadError, "Database " + path + " can't be read: " + std::strerror(ENOMEM),
-                       format);
+        return failure(s, LoadStatus::ReadError,
+                       "Database " + path + " can't be read: " + std::strerror(ENOMEM), format);
     }
     if (!r.ok())
-        return failure(s, r.status,
-                       u8(Interchange::tr("Cannot read %1: %2").arg(qs(path), qs(r.message))), format);
+        return failure(s, r.status, u8(Interchange::tr("Cannot read %1: %2").arg(qs(path), qs(r.message))),
+                       format);
     if (s.QuestionCount == 0) {
         const auto firstSkip =
             std::find_if(r.issues.begin(), r.issues.end(), [](const ImportIssue& i) { return i.skipped; });
-        const QString reason = firstSkip == r.issues.end()
-                                   ? Interchange::tr("it holds no questions")
-                                   : Interchange::tr("line %1: %2").arg(firstSkip->line).arg(qs(firstSkip->reason));
+        const QString reason =
+            firstSkip == r.issues.end()
+                ? Interchange::tr("it holds no questions")
+                : Interchange::tr("line %1: %2").arg(firstSkip->line).arg(qs(firstSkip->reason));
         return failure(s, LoadStatus::ReadError,
-                       u8(Interchange::tr("No question could be read from %1: %2").arg(qs(path), reason)), format);
+                       u8(Interchange::tr("No question could be read from %1: %2").arg(qs(path), reason)),
+                       format);
     }
     s.PoolFolder = folderOf(path);
     return r;
@@ -252,8 +255,8 @@ std::string ImportReportText(const ImportResult& r)
         lines << Interchange::tr("Only the first 500 questions were loaded; %n more were not.", nullptr,
                                  r.questionsNotLoaded);
     else if (r.tooManyQuestions)
-        lines << qs(TooManyQuestionsMessage);  // a .bml pool: the loader does not count the rest
+        lines << qs(TooManyQuestionsMessage); // a .bml pool: the loader does not count the rest
     return u8(lines.join(u'\n'));
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -14,19 +14,19 @@ enum class QuestionFileFormat { Bml, Gift, Aiken, MoodleXml };
 
 // Something a reader or writer has to tell about one question.
 struct ImportIssue {
-    int line = 0;         // readers: line of the file where the question starts; writers: its number
-    std::string reason;   // for people, e.g. "short answer question"
-    bool skipped = true;  // false: the question was taken, changed as `reason` says
+    int line = 0;        // readers: line of the file where the question starts; writers: its number
+    std::string reason;  // for people, e.g. "short answer question"
+    bool skipped = true; // false: the question was taken, changed as `reason` says
 };
 
 // How reading a question file ended. Messages are ready to show; the caller picks the box as for
 // LoadResult: CannotOpen and ReadError an error box, Enciphered a plain message.
 struct ImportResult {
     LoadStatus status = LoadStatus::Ok;
-    std::string message;  // empty when Ok
+    std::string message; // empty when Ok
     QuestionFileFormat format = QuestionFileFormat::Bml;
-    bool tooManyQuestions = false;  // only the first 500 questions were loaded
-    int questionsNotLoaded = 0;     // questions past the 500th (not counted for .bml pools)
+    bool tooManyQuestions = false; // only the first 500 questions were loaded
+    int questionsNotLoaded = 0;    // questions past the 500th (not counted for .bml pools)
     std::vector<ImportIssue> issues;
 
     bool ok() const { return status == LoadStatus::Ok; }
@@ -42,7 +42,7 @@ struct ImportOptions {
 // What a writer made of a pool: the file's bytes, and the questions it could not carry over.
 struct ExportResult {
     std::string bytes;
-    std::vector<ImportIssue> issues;  // line = question number
+    std::vector<ImportIssue> issues; // line = question number
     int questionsWritten = 0;
 };
 
@@ -63,4 +63,4 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
 // each, at most 20 lines in all and the count of the rest. Empty when there is nothing to tell.
 std::string ImportReportText(const ImportResult& r);
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -27,9 +27,9 @@ namespace {
 using namespace interchange;
 
 constexpr int MaxDepth = 32;
-constexpr qsizetype MaxTextChars = qsizetype{4} << 20;       // one question text, answer or feedback
-constexpr qsizetype MaxEmbeddedChars = qsizetype{64} << 20;  // the base64 files of one question
-constexpr qsizetype FeedBytes = qsizetype{64} << 10;         // handed to the XML reader at a time
+constexpr qsizetype MaxTextChars = qsizetype{4} << 20;      // one question text, answer or feedback
+constexpr qsizetype MaxEmbeddedChars = qsizetype{64} << 20; // the base64 files of one question
+constexpr qsizetype FeedBytes = qsizetype{64} << 10;        // handed to the XML reader at a time
 
 enum class TextFormat { Plain, Html, Markdown };
 
@@ -39,7 +39,7 @@ TextFormat formatOf(QStringView attribute)
         return TextFormat::Html;
     if (attribute == u"markdown")
         return TextFormat::Markdown;
-    return TextFormat::Plain;  // plain_text, moodle_auto_format, none
+    return TextFormat::Plain; // plain_text, moodle_auto_format, none
 }
 
 struct RawText {
@@ -54,7 +54,7 @@ struct RawAnswer {
 };
 
 struct EmbeddedFile {
-    QString path;    // "/" folder and name, as @@PLUGINFILE@@ names it
+    QString path; // "/" folder and name, as @@PLUGINFILE@@ names it
     QString base64;
 };
 
@@ -160,8 +160,7 @@ private:
     }
 
     // An element holding <text> (questiontext, feedback, generalfeedback, answer).
-    template <typename OnChild>
-    void readChildren(OnChild onChild)
+    template <typename OnChild> void readChildren(OnChild onChild)
     {
         const int depth = depth_;
         while (depth_ >= depth) {
@@ -215,7 +214,8 @@ private:
 
     bool declaresUtf8() const
     {
-        QXmlStreamReader declaration(QByteArray(bytes_.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes_.size(), 4096))));
+        QXmlStreamReader declaration(
+            QByteArray(bytes_.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes_.size(), 4096))));
         if (declaration.readNext() != QXmlStreamReader::StartDocument)
             return true;
         const QStringView encoding = declaration.documentEncoding();
@@ -336,7 +336,8 @@ private:
     {
         if (raw.format == TextFormat::Plain)
             return std::string(trimmed(raw.text.toStdString()));
-        PlainText p = raw.format == TextFormat::Html ? rich_.fromHtml(raw.text) : rich_.fromMarkdown(raw.text);
+        PlainText p =
+            raw.format == TextFormat::Html ? rich_.fromHtml(raw.text) : rich_.fromMarkdown(raw.text);
         if (image)
             *image = p.firstImage;
         return std::move(p.text);
@@ -374,7 +375,8 @@ private:
         for (const RawAnswer& a : raw.answers) {
             ImportedAnswer answer;
             answer.text = plain(a.text);
-            answer.right = raw.single && !raw.trueFalse ? a.fraction > 0 && a.fraction >= best : a.fraction > 0;
+            answer.right =
+                raw.single && !raw.trueFalse ? a.fraction > 0 && a.fraction >= best : a.fraction > 0;
             answer.feedback = plain(a.feedback);
             q.answers.push_back(std::move(answer));
         }
@@ -422,8 +424,8 @@ QString xmlSafe(std::string_view utf8)
 
 // Starts `element` and writes its text, as plain text where that reads back the same, else as HTML.
 // The caller ends the element.
-void startTextElement(QXmlStreamWriter& w, const char* element, std::string_view text, const QString& fraction = {},
-                      std::string_view picture = {})
+void startTextElement(QXmlStreamWriter& w, const char* element, std::string_view text,
+                      const QString& fraction = {}, std::string_view picture = {})
 {
     const bool html = !picture.empty() || !keepsAsPlainText(text);
     w.writeStartElement(QLatin1String(element));
@@ -453,8 +455,8 @@ ImportResult ReadMoodleXml(PoolState& s, std::string_view bytes, const ImportOpt
         result = {};
         result.format = QuestionFileFormat::MoodleXml;
         result.status = LoadStatus::ReadError;
-        result.message =
-            u8(Interchange::tr("Moodle XML error in line %1: %2").arg(failure->line).arg(qs(failure->message)));
+        result.message = u8(
+            Interchange::tr("Moodle XML error in line %1: %2").arg(failure->line).arg(qs(failure->message)));
         return result;
     }
     builder.finish();
@@ -474,7 +476,8 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         // "--" may not stand in an XML comment.
         if (!value->empty())
             w.writeComment(QStringLiteral(" %1: %2 ")
-                               .arg(QLatin1String(key), xmlSafe(*value).replace(QStringLiteral("--"), QStringLiteral("- -"))));
+                               .arg(QLatin1String(key),
+                                    xmlSafe(*value).replace(QStringLiteral("--"), QStringLiteral("- -"))));
     }
 
     for (int i = 1; i <= s.QuestionCount && i <= MaxQuestions; ++i) {
@@ -508,7 +511,9 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
             } else {
                 source = q.picture;
                 out.issues.push_back(
-                    {i, u8(Interchange::tr("picture %1 not found; only its name is written").arg(qs(q.picture))), false});
+                    {i,
+                     u8(Interchange::tr("picture %1 not found; only its name is written").arg(qs(q.picture))),
+                     false});
             }
         }
         startTextElement(w, "questiontext", q.text, {}, source);
@@ -520,11 +525,12 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
             w.writeCharacters(QString::fromLatin1(picture.toBase64()));
             w.writeEndElement();
         }
-        w.writeEndElement();  // questiontext
+        w.writeEndElement(); // questiontext
         startTextElement(w, "generalfeedback", q.remark);
         w.writeEndElement();
         w.writeTextElement(QStringLiteral("defaultgrade"), QStringLiteral("1"));
-        w.writeTextElement(QStringLiteral("single"), q.rightCount == 1 ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeTextElement(QStringLiteral("single"),
+                           q.rightCount == 1 ? QStringLiteral("true") : QStringLiteral("false"));
         // The answers keep their order: texts and remarks name them by letter.
         w.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("false"));
         w.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
@@ -534,7 +540,7 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
             startTextElement(w, "answer", a.text, a.right ? rightWeight : wrongWeight);
             w.writeEndElement();
         }
-        w.writeEndElement();  // question
+        w.writeEndElement(); // question
         ++out.questionsWritten;
     }
     w.writeEndElement();
@@ -543,4 +549,4 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
     return out;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -21,4 +21,4 @@ ImportResult ReadMoodleXml(PoolState& s, std::string_view bytes, const ImportOpt
 // one that cannot be read goes out by name only and is reported, not skipped).
 ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder);
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -101,4 +101,4 @@ std::string PictureFromImageSource(const QString& source,
     return source.toStdString();
 }
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

@@ -18,7 +18,7 @@ std::string PictureFileName(const QByteArray& data, const QString& nameHint);
 std::string StorePicture(const QByteArray& data, const QString& nameHint, const std::string& folder,
                          std::string& error);
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange
 
 #include <functional>
 
@@ -35,4 +35,4 @@ std::string PictureFromImageSource(const QString& source,
                                    const std::function<const QByteArray*(const QString& path)>& embedded,
                                    const std::string& folder, std::string& error);
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

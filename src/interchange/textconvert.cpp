@@ -121,5 +121,5 @@ PlainText RichTextConverter::fromMarkdown(const QString& markdown)
     return fromDocument(doc);
 }
 
-}  // namespace interchange
-}  // namespace brimlow
+} // namespace interchange
+} // namespace brimlow

@@ -31,8 +31,8 @@ private:
 namespace interchange {
 
 struct PlainText {
-    std::string text;        // UTF-8, lines separated by '\n', no empty lines at either end
-    QString firstImage;      // the source of the first image in it, empty when there is none
+    std::string text;   // UTF-8, lines separated by '\n', no empty lines at either end
+    QString firstImage; // the source of the first image in it, empty when there is none
 };
 
 // Turns rich text into plain text through Qt's text document. One converter serves one file and
@@ -46,5 +46,5 @@ private:
     QHash<QString, PlainText> html_;
 };
 
-}  // namespace interchange
-}  // namespace brimlow
+} // namespace interchange
+} // namespace brimlow

@@ -28,4 +28,4 @@ inline QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-}  // namespace brimlow::interchange
+} // namespace brimlow::interchange

@@ -54,7 +54,8 @@ char32_t foldCase(char32_t cp)
         return cp + 32;
     if (cp == 0x178)
         return 0xFF;
-    if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x131 && cp != 0x138 && cp != 0x149 && cp != 0x17F) {
+    if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x131 && cp != 0x138 && cp != 0x149 &&
+        cp != 0x17F) {
         // Latin Extended-A pairs upper and lower case, though not always on even code points.
         const bool oddUpper = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
         if (oddUpper ? (cp % 2 == 1) : (cp % 2 == 0))
@@ -143,7 +144,8 @@ fs::path ResolvePicturePath(const fs::path& poolFolder, const std::string& name)
             // Written on another machine: the pictures may have moved along with the pool.
             const std::vector<std::string> parts = splitParts(std::string_view(name).substr(3));
             for (std::size_t take = 1; take <= parts.size(); ++take) {
-                const std::vector<std::string> tail(parts.end() - static_cast<std::ptrdiff_t>(take), parts.end());
+                const std::vector<std::string> tail(parts.end() - static_cast<std::ptrdiff_t>(take),
+                                                    parts.end());
                 if (fs::path found = walkIgnoringCase(poolFolder, tail); !found.empty())
                     return found;
             }
@@ -166,4 +168,4 @@ fs::path ResolvePicturePath(const fs::path& poolFolder, const std::string& name)
     }
 }
 
-}  // namespace brimlow
+} // namespace brimlow

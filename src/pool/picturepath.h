@@ -18,4 +18,4 @@ namespace brimlow {
 // as written). Never throws; reads only folder listings.
 std::filesystem::path ResolvePicturePath(const std::filesystem::path& poolFolder, const std::string& name);
 
-}  // namespace brimlow
+} // namespace brimlow

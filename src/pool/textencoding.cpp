@@ -138,4 +138,4 @@ std::string PoolTextAsUtf8(std::string_view bytes, bool* windows1252)
     return out;
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -23,4 +23,4 @@ std::string_view PoolTextOf(std::string_view bytes, bool& windows1252);
 // The whole text of a file as UTF-8, decoded as the pool loader decodes it.
 std::string PoolTextAsUtf8(std::string_view bytes, bool* windows1252 = nullptr);
 
-}  // namespace brimlow
+} // namespace brimlow

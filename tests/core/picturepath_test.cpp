@@ -22,8 +22,11 @@ public:
     PoolFolder() : root_(fs::temp_directory_path() / ("brimlow-picturepath-" + std::to_string(::getpid())))
     {
         fs::remove_all(root_);
-        for (const char* file : {"pool/x.png", "pool/Pics/Saturn.PNG", "pool/Sub/Deep/Y.png", "pool/Moon.png",
-                                 "pool/moon.PNG", "pool/\xC3\xBC" "ber.png", "elsewhere/abs.png", "pool/back\\slash.png"}) {
+        for (const char* file :
+             {"pool/x.png", "pool/Pics/Saturn.PNG", "pool/Sub/Deep/Y.png", "pool/Moon.png", "pool/moon.PNG",
+              "pool/\xC3\xBC"
+              "ber.png",
+              "elsewhere/abs.png", "pool/back\\slash.png"}) {
             fs::create_directories((root_ / file).parent_path());
             std::ofstream(root_ / file) << "picture";
         }
@@ -43,8 +46,8 @@ private:
 
 struct NameCase {
     const char* name;
-    std::string picture;  // as the pool writes it; "@" stands for the absolute root folder
-    std::string found;    // below the root folder; empty: not found
+    std::string picture; // as the pool writes it; "@" stands for the absolute root folder
+    std::string found;   // below the root folder; empty: not found
 };
 
 const std::vector<NameCase> NameCases = {
@@ -56,7 +59,11 @@ const std::vector<NameCase> NameCases = {
     {"DeepFoldersOtherCase", "sub\\DEEP\\y.PNG", "pool/Sub/Deep/Y.png"},
     {"FirstMatchInNameOrder", "MOON.PNG", "pool/Moon.png"},
     {"ExactNameBeforeOtherCase", "moon.PNG", "pool/moon.PNG"},
-    {"CaseOfLatinLetters", "\xC3\x9C" "BER.png", "pool/\xC3\xBC" "ber.png"},
+    {"CaseOfLatinLetters",
+     "\xC3\x9C"
+     "BER.png",
+     "pool/\xC3\xBC"
+     "ber.png"},
     {"DriveLetterNameBesideThePool", "C:\\Users\\Tom\\Quiz\\x.png", "pool/x.png"},
     {"DriveLetterWithItsFolder", "D:\\Quiz\\pics\\saturn.png", "pool/Pics/Saturn.PNG"},
     {"DriveLetterForwardSlashes", "c:/Quiz/Sub/Deep/y.png", "pool/Sub/Deep/Y.png"},

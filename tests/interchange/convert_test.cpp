@@ -11,37 +11,68 @@ const fs::path Planets = DataDir / "roundtrip/planets.bml";
 
 struct ConvertCase {
     const char* name;
-    std::string in;  // "@" stands for the temporary folder
+    std::string in; // "@" stands for the temporary folder
     const char* out;
     std::vector<std::string> extra;
     int exitCode;
-    std::vector<std::string> reportParts;  // each must be in what is printed to the report stream
-    std::string errorPart;                  // must be in what is printed as the error
+    std::vector<std::string> reportParts; // each must be in what is printed to the report stream
+    std::string errorPart;                // must be in what is printed as the error
 };
 
 const std::vector<ConvertCase> ConvertCases = {
     {"BmlToGift", Planets.string(), "out.gift", {}, 0, {"5 of 5 questions written", "(GIFT)"}, ""},
     {"BmlToMoodleXml", Planets.string(), "out.xml", {}, 0, {"5 of 5 questions written", "(Moodle XML)"}, ""},
     {"BmlToBml", Planets.string(), "out.bml", {}, 0, {"5 of 5"}, ""},
-    {"BmlToAiken", Planets.string(), "out.txt", {"--aiken"}, 1,
-     {"out.txt: question 1 skipped: Aiken holds no remark", "question 2 skipped: Aiken holds one right answer",
-      "question 4 skipped: Aiken holds no picture", "1 of 5 questions written"},
+    {"BmlToAiken",
+     Planets.string(),
+     "out.txt",
+     {"--aiken"},
+     1,
+     {"out.txt: question 1 skipped: Aiken holds no remark",
+      "question 2 skipped: Aiken holds one right answer", "question 4 skipped: Aiken holds no picture",
+      "1 of 5 questions written"},
      ""},
-    {"GiftWithSkippedQuestions", (DataDir / "gift/skipped.gift").string(), "out.bml", {}, 1,
+    {"GiftWithSkippedQuestions",
+     (DataDir / "gift/skipped.gift").string(),
+     "out.bml",
+     {},
+     1,
      {"skipped.gift:2: skipped: short answer question", "skipped.gift:15: skipped: description",
       "1 of 1 questions written"},
      ""},
-    {"MoodleXmlToGift", (DataDir / "moodle/multichoice.xml").string(), "out.gift", {}, 1,
-     {"multichoice.xml:4: skipped: category", "3 of 3 questions written"}, ""},
+    {"MoodleXmlToGift",
+     (DataDir / "moodle/multichoice.xml").string(),
+     "out.gift",
+     {},
+     1,
+     {"multichoice.xml:4: skipped: category", "3 of 3 questions written"},
+     ""},
     {"AikenToMoodleXml", (DataDir / "aiken/basic.txt").string(), "out.xml", {}, 0, {"2 of 2"}, ""},
     {"TxtWithoutAiken", Planets.string(), "out.txt", {}, 2, {}, "only with --aiken"},
     {"AikenFlagWithGift", Planets.string(), "out.gift", {"--aiken"}, 2, {}, "--aiken writes .txt files"},
     {"UnknownOutput", Planets.string(), "out.doc", {}, 2, {}, "write .bml, .gift, .xml"},
     {"MissingInput", "@/gone.gift", "out.gift", {}, 2, {}, "gone.gift can't be open"},
-    {"BrokenXml", (DataDir / "moodle/malformed.xml").string(), "out.gift", {}, 2, {}, "Moodle XML error in line 4"},
-    {"NothingToRead", (DataDir / "moodle/not-quiz.xml").string(), "out.gift", {}, 2, {}, "no Moodle XML quiz"},
-    {"NothingAikenCanHold", (DataDir / "gift/feedback.gift").string(), "out.txt", {"--aiken"}, 2,
-     {"question 1 skipped: Aiken holds no remark"}, "none of the questions can be written as Aiken"},
+    {"BrokenXml",
+     (DataDir / "moodle/malformed.xml").string(),
+     "out.gift",
+     {},
+     2,
+     {},
+     "Moodle XML error in line 4"},
+    {"NothingToRead",
+     (DataDir / "moodle/not-quiz.xml").string(),
+     "out.gift",
+     {},
+     2,
+     {},
+     "no Moodle XML quiz"},
+    {"NothingAikenCanHold",
+     (DataDir / "gift/feedback.gift").string(),
+     "out.txt",
+     {"--aiken"},
+     2,
+     {"question 1 skipped: Aiken holds no remark"},
+     "none of the questions can be written as Aiken"},
     {"NoFolderForOutput", Planets.string(), "no/such/folder/out.gift", {}, 2, {}, "cannot write"},
 };
 
@@ -115,7 +146,7 @@ TEST(Convert, GiftAndMoodleXmlGoOutAndBackWithTheirPictures)
             result->Questions[i].Picture = before;
         }
         expectSameQuestions(*result, *original);
-        EXPECT_EQ(result->PoolName, "");  // the header does not travel through GIFT or Moodle XML
+        EXPECT_EQ(result->PoolName, ""); // the header does not travel through GIFT or Moodle XML
     }
 }
 
@@ -133,8 +164,10 @@ TEST(Convert, PicturesOfAPoolWrittenOnWindowsAreFound)
     ASSERT_TRUE(LoadQuestionFile(*result, back.string()).ok());
     ASSERT_EQ(result->QuestionCount, 2);
     EXPECT_TRUE(result->Questions[1].Text.starts_with("\r\nWhich planet has these rings? (caf\xC3\xA9)\r\n"));
-    EXPECT_EQ(readBytes(folder.path() / result->Questions[1].Picture), readBytes(DataDir / "windows/Pics/Saturn.png"));
-    EXPECT_EQ(readBytes(folder.path() / result->Questions[2].Picture), readBytes(DataDir / "windows/mars.png"));
+    EXPECT_EQ(readBytes(folder.path() / result->Questions[1].Picture),
+              readBytes(DataDir / "windows/Pics/Saturn.png"));
+    EXPECT_EQ(readBytes(folder.path() / result->Questions[2].Picture),
+              readBytes(DataDir / "windows/mars.png"));
 
     // To GIFT in another folder the names become paths to the files found.
     const fs::path gift = folder.path() / "windows.gift";
@@ -154,5 +187,5 @@ TEST(Convert, LeavesAnOlderOutputAsItWasOnAnError)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
-}  // namespace
-}  // namespace brimlow::testing
+} // namespace
+} // namespace brimlow::testing

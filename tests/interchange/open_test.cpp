@@ -8,7 +8,7 @@ namespace {
 
 struct OpenCase {
     const char* name;
-    const char* file;  // written into a temporary folder
+    const char* file; // written into a temporary folder
     std::string bytes;
     QuestionFileFormat format;
     int questions;
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenTest, ::testing::ValuesIn(OpenCases),
 struct OpenErrorCase {
     const char* name;
     const char* file;
-    std::string bytes;  // "" with `create` false: no file at all
+    std::string bytes; // "" with `create` false: no file at all
     bool create;
     LoadStatus status;
     std::string messagePart;
@@ -107,7 +107,7 @@ TEST(OpenLimits, FileOver256MegabytesIsRefusedBeforeItIsRead)
     TempFolder folder;
     const fs::path path = folder.path() / "huge.gift";
     writeBytes(path, "x");
-    fs::resize_file(path, (std::uintmax_t{256} << 20) + 1);  // sparse: takes no room on the disk
+    fs::resize_file(path, (std::uintmax_t{256} << 20) + 1); // sparse: takes no room on the disk
     auto s = emptyPool();
     const ImportResult r = LoadAnyQuestionFile(*s, path.string(), {});
     EXPECT_EQ(r.status, LoadStatus::ReadError);
@@ -157,7 +157,8 @@ struct ReportCase {
 const std::vector<ReportCase> ReportCases = {
     {"Nothing", withIssues(0, 0), ""},
     {"OneSkipped", withIssues(1, 0), "1 question was skipped:\nLine 10: short answer question"},
-    {"TwelveSkipped", withIssues(12, 0), "12 questions were skipped:" + lines(10, 12, "short answer question")},
+    {"TwelveSkipped", withIssues(12, 0),
+     "12 questions were skipped:" + lines(10, 12, "short answer question")},
     {"TwentyShown", withIssues(20, 0), "20 questions were skipped:" + lines(10, 20, "short answer question")},
     {"TwentyOneSkipped", withIssues(21, 0),
      "21 questions were skipped:" + lines(10, 20, "short answer question") + "\nand 1 more"},
@@ -166,7 +167,8 @@ const std::vector<ReportCase> ReportCases = {
          "\n3 questions were loaded with changes:\nLine 100: no right answer\nand 2 more"},
     {"OneChanged", withIssues(0, 1), "1 question was loaded with a change:\nLine 100: no right answer"},
     {"TooMany", withIssues(0, 0, 9500), "Only the first 500 questions were loaded; 9500 more were not."},
-    {"TooManyInABmlPool", [] {
+    {"TooManyInABmlPool",
+     [] {
          ImportResult r;
          r.tooManyQuestions = true;
          return r;
@@ -184,5 +186,5 @@ TEST_P(ReportTest, ListsAtMostTwentyQuestionsAndCountsTheRest)
 INSTANTIATE_TEST_SUITE_P(Texts, ReportTest, ::testing::ValuesIn(ReportCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-}  // namespace
-}  // namespace brimlow::testing
+} // namespace
+} // namespace brimlow::testing

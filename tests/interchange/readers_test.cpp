@@ -17,7 +17,7 @@ enum class Reader { Gift, Aiken, MoodleXml };
 struct ReaderCase {
     const char* name;
     Reader reader;
-    const char* file;  // under tests/data/interchange
+    const char* file; // under tests/data/interchange
     std::string expectedBml;
     std::vector<ExpectedIssue> issues;
 };
@@ -37,35 +37,47 @@ ImportResult readWith(Reader reader, PoolState& s, std::string_view bytes, const
 
 const std::vector<ReaderCase> ReaderCases = {
     // --- GIFT ---
-    {"GiftConstructs", Reader::Gift, "gift/constructs.gift",
+    {"GiftConstructs",
+     Reader::Gift,
+     "gift/constructs.gift",
      "#1\nWhich planet is closest to the Sun?\n#2\nXA: Mercury\n B: Venus\n C: Earth\n"
      "#1\nWhich planet has the most moons?\n#2\n A: Earth\n B: Mars\nXC: Saturn\n D: Venus\n"
      "#1\nWhich of these planets are gas giants?\nChoose every one that fits.\n"
      "#2\nXA: Jupiter\nXB: Saturn\n C: Mars\n D: Mercury\n#\n",
      {}},
-    {"GiftTrueFalse", Reader::Gift, "gift/truefalse.gift",
+    {"GiftTrueFalse",
+     Reader::Gift,
+     "gift/truefalse.gift",
      "#1\nMars has two moons.\n#2\nXA: True\n B: False\n"
      "#1\nVenus is further from the Sun than Earth.\n#2\n A: True\nXB: False\n"
      "#1\nSaturn has rings.\n#2\nXA: True\n B: False\n"
      "#3\nA: Yes, they are mostly ice.\nB: No: Saturn's rings are easy to see.\n"
      "#1\nThe Moon is a planet.\n#2\n A: True\nXB: False\n#3\nThe Moon is a satellite of Earth.\n#\n",
      {}},
-    {"GiftFeedback", Reader::Gift, "gift/feedback.gift",
+    {"GiftFeedback",
+     Reader::Gift,
+     "gift/feedback.gift",
      "#1\nHow long is a day on Mars?\n#2\nXA: About 24.6 hours\n B: About 10 hours\n C: About 243 days\n"
      "#3\nA day on Mars is called a sol.\nA: Right: a little longer than ours.\nB: That is Jupiter.\n#\n",
      {}},
-    {"GiftEscapes", Reader::Gift, "gift/escapes.gift",
+    {"GiftEscapes",
+     Reader::Gift,
+     "gift/escapes.gift",
      "#1\nWhat is written { x } in set notation: a set with the element x?\n"
      "#2\nXA: The set that holds x = {x}\n B: A tilde ~ and a hash #\n C: A backslash \\ alone\n"
      "#1\nFirst line\nsecond line of the question\n#2\nXA: yes\n B: no\n#\n",
      {}},
-    {"GiftTextFormats", Reader::Gift, "gift/formats.gift",
+    {"GiftTextFormats",
+     Reader::Gift,
+     "gift/formats.gift",
      "#1\nWhich planet is red?\nPick one & only one.\n#2\nXA: Mars\n B: Venus\n"
      "#1\nWhich planet is blue?\n#2\nXA: Neptune\n B: Mars\n"
      "#1\nPlain <b> text stays as written\n#2\nXA: yes\n B: no\n"
      "#1\nMoodle text\n#2\nXA: yes\n B: no\n#\n",
      {}},
-    {"GiftSkippedTypes", Reader::Gift, "gift/skipped.gift",
+    {"GiftSkippedTypes",
+     Reader::Gift,
+     "gift/skipped.gift",
      "#1\nWhich planet is the hottest?\n#2\nXA: Venus\n B: Mercury\n#\n",
      {{2, "short answer"},
       {4, "numerical"},
@@ -73,55 +85,86 @@ const std::vector<ReaderCase> ReaderCases = {
       {11, "essay"},
       {13, "missing word"},
       {15, "description"}}},
-    {"GiftUnterminatedBrace", Reader::Gift, "gift/unterminated.gift",
+    {"GiftUnterminatedBrace",
+     Reader::Gift,
+     "gift/unterminated.gift",
      "#1\nWhich planet spins on its side?\n#2\nXA: Uranus\n B: Earth\n#\n",
      {{1, "unterminated {"}, {5, "{ inside the answers"}}},
-    {"GiftNineAnswers", Reader::Gift, "gift/nine-answers.gift",
+    {"GiftNineAnswers",
+     Reader::Gift,
+     "gift/nine-answers.gift",
      "#1\nWhich of these is no planet of the Sun?\n#2\n A: Mercury\n B: Venus\n C: Earth\n D: Mars\n"
      " E: Jupiter\n F: Saturn\n G: Uranus\n H: Neptune\nXI: Pluto\n#\n",
      {{1, "after the eighth", false}}},
-    {"GiftHashAtLineStart", Reader::Gift, "gift/hash-lines.gift",
+    {"GiftHashAtLineStart",
+     Reader::Gift,
+     "gift/hash-lines.gift",
      "#1\nWhich sign starts a heading line?\n #1 is a heading here\n #2 as well\n"
      "#2\nXA: The hash #\n B: The star\n#\n",
      {}},
-    {"GiftWindows1252", Reader::Gift, "gift/cp1252.gift",
-     "#1\nWhich planet has a caf\xC3\xA9 named after it?\n#2\nXA: Mars\n B: None \xE2\x82\xAC at all\n#\n", {}},
-    {"GiftPictureNames", Reader::Gift, "gift/picture.gift",
+    {"GiftWindows1252",
+     Reader::Gift,
+     "gift/cp1252.gift",
+     "#1\nWhich planet has a caf\xC3\xA9 named after it?\n#2\nXA: Mars\n B: None \xE2\x82\xAC at all\n#\n",
+     {}},
+    {"GiftPictureNames",
+     Reader::Gift,
+     "gift/picture.gift",
      "#1\nWhich planet is this?\n#2\nXA: Saturn\n B: Mars\n#4\npics/saturn.png\n"
      "#1\nName this planet:\n#2\nXA: Mars\n B: Venus\n#4\nmy mars.png\n"
      "#1\nWeb picture\n#2\nXA: yes\n B: no\n#\n",
      {}},
-    {"GiftBomAndCrLf", Reader::Gift, "gift/crlf-bom.gift",
-     "#1\nBOM and CR LF line ends\n#2\nXA: yes\n B: no\n#1\nSecond question\n#2\nXA: a\n B: b\n#\n", {}},
+    {"GiftBomAndCrLf",
+     Reader::Gift,
+     "gift/crlf-bom.gift",
+     "#1\nBOM and CR LF line ends\n#2\nXA: yes\n B: no\n#1\nSecond question\n#2\nXA: a\n B: b\n#\n",
+     {}},
 
     // --- Aiken ---
-    {"AikenBasic", Reader::Aiken, "aiken/basic.txt",
+    {"AikenBasic",
+     Reader::Aiken,
+     "aiken/basic.txt",
      "#1\nWhich planet is closest to the Sun?\n#2\nXA: Mercury\n B: Venus\n C: Earth\n"
      "#1\nWhich planet has the most moons?\n#2\n A: Earth\n B: Mars\nXC: Saturn\n D: Venus\n#\n",
      {}},
-    {"AikenAnyLettersAndLines", Reader::Aiken, "aiken/letters.txt",
+    {"AikenAnyLettersAndLines",
+     Reader::Aiken,
+     "aiken/letters.txt",
      "#1\nAnswers may use any letters, in either case.\n#2\n A: first\nXB: second\n C: third\n"
      "#1\nWhich line of this question is the second?\nThis one: questions may take more than one line.\n"
      "#2\n A: the first\nXB: the second\n#\n",
      {}},
-    {"AikenBroken", Reader::Aiken, "aiken/broken.txt",
+    {"AikenBroken",
+     Reader::Aiken,
+     "aiken/broken.txt",
      "#1\nStill read after the broken ones\n#2\nXA: yes\n B: no\n#\n",
      {{1, "no ANSWER line"}, {5, "names no answer"}, {10, "no single letter"}, {15, "without a question"}}},
-    {"AikenWindows1252", Reader::Aiken, "aiken/cp1252.txt",
-     "#1\nWhich planet is named after a caf\xC3\xA9?\n#2\n A: Mars\nXB: Venus \xE2\x82\xAC\n#\n", {}},
+    {"AikenWindows1252",
+     Reader::Aiken,
+     "aiken/cp1252.txt",
+     "#1\nWhich planet is named after a caf\xC3\xA9?\n#2\n A: Mars\nXB: Venus \xE2\x82\xAC\n#\n",
+     {}},
 
     // --- Moodle XML ---
-    {"MoodleMultichoice", Reader::MoodleXml, "moodle/multichoice.xml",
+    {"MoodleMultichoice",
+     Reader::MoodleXml,
+     "moodle/multichoice.xml",
      "#1\nWhich planet is closest to the Sun?\n#2\nXA: Mercury\n B: Venus\n C: Earth & Moon\n"
      "#3\nMercury needs 88 days for one orbit.\nA: Right.\nB: Venus is the second planet.\n"
-     "#1\nWhich of these are gas giants?\nChoose all that fit.\n#2\nXA: Jupiter\n B: Mars\nXC: Saturn\n D: Mercury\n"
+     "#1\nWhich of these are gas giants?\nChoose all that fit.\n#2\nXA: Jupiter\n B: Mars\nXC: Saturn\n D: "
+     "Mercury\n"
      "#1\nWhich planet is largest?\n#2\nXA: Jupiter\n B: Saturn\n C: Mars\n#\n",
      {{4, "category"}}},
-    {"MoodleTrueFalse", Reader::MoodleXml, "moodle/truefalse.xml",
+    {"MoodleTrueFalse",
+     Reader::MoodleXml,
+     "moodle/truefalse.xml",
      "#1\nMars has two moons.\n#2\nXA: True\n B: False\n#3\nThey are called Phobos and Deimos.\nA: Yes.\n"
      "B: Look again.\n#1\nPluto is a planet.\n#2\n A: True\nXB: False\n#\n",
      {}},
-    {"MoodleSkippedTypes", Reader::MoodleXml, "moodle/types.xml", "#1\nStill read?\n#2\nXA: yes\n B: no\n#\n",
+    {"MoodleSkippedTypes",
+     Reader::MoodleXml,
+     "moodle/types.xml",
+     "#1\nStill read?\n#2\nXA: yes\n B: no\n#\n",
      {{3, "category"},
       {6, "short answer"},
       {11, "numerical"},
@@ -130,10 +173,16 @@ const std::vector<ReaderCase> ReaderCases = {
       {24, "description"},
       {28, "cloze"},
       {32, "\"ddwtos\""}}},
-    {"MoodleWindows1252", Reader::MoodleXml, "moodle/cp1252.xml",
-     "#1\nCaf\xC3\xA9 or \xE2\x82\xAC?\n#2\nXA: Caf\xC3\xA9\n B: Tea\n#\n", {}},
-    {"MoodleDeclaredLatin1", Reader::MoodleXml, "moodle/latin1.xml",
-     "#1\nCaf\xC3\xA9?\n#2\nXA: Oui\n B: Non\n#\n", {}},
+    {"MoodleWindows1252",
+     Reader::MoodleXml,
+     "moodle/cp1252.xml",
+     "#1\nCaf\xC3\xA9 or \xE2\x82\xAC?\n#2\nXA: Caf\xC3\xA9\n B: Tea\n#\n",
+     {}},
+    {"MoodleDeclaredLatin1",
+     Reader::MoodleXml,
+     "moodle/latin1.xml",
+     "#1\nCaf\xC3\xA9?\n#2\nXA: Oui\n B: Non\n#\n",
+     {}},
 };
 
 class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
@@ -272,7 +321,8 @@ struct ManyCase {
 
 const std::vector<ManyCase> ManyCases = {
     {"Gift", Reader::Gift, [](int i) { return "Question " + std::to_string(i) + "{=a ~b}\n\n"; }},
-    {"Aiken", Reader::Aiken, [](int i) { return "Question " + std::to_string(i) + "\nA. a\nB. b\nANSWER: A\n\n"; }},
+    {"Aiken", Reader::Aiken,
+     [](int i) { return "Question " + std::to_string(i) + "\nA. a\nB. b\nANSWER: A\n\n"; }},
     {"MoodleXml", Reader::MoodleXml,
      [](int i) {
          return "<question type=\"multichoice\"><questiontext><text>Question " + std::to_string(i) +
@@ -308,5 +358,5 @@ TEST_P(ManyQuestionsTest, LoadsTheFirst500AndCountsTheRest)
 INSTANTIATE_TEST_SUITE_P(Formats, ManyQuestionsTest, ::testing::ValuesIn(ManyCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-}  // namespace
-}  // namespace brimlow::testing
+} // namespace
+} // namespace brimlow::testing

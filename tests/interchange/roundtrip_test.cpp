@@ -106,10 +106,12 @@ TEST(RoundTrip, AikenKeepsWhatItCanHold)
 {
     const auto pool = planets();
     const ExportResult aiken = WriteAiken(*pool);
-    expectIssues(aiken.issues, {{1, "no remark"}, {2, "one right answer"}, {3, "no remark"}, {4, "no picture"}});
-    EXPECT_EQ(aiken.bytes,
-              "Which one was never a planet?\nA. Mercury\nB. Venus\nC. Earth\nD. Mars\nE. Jupiter\nF. Saturn\n"
-              "G. Uranus\nH. Neptune\nI. The Moon\nANSWER: I\n\n");
+    expectIssues(aiken.issues,
+                 {{1, "no remark"}, {2, "one right answer"}, {3, "no remark"}, {4, "no picture"}});
+    EXPECT_EQ(
+        aiken.bytes,
+        "Which one was never a planet?\nA. Mercury\nB. Venus\nC. Earth\nD. Mars\nE. Jupiter\nF. Saturn\n"
+        "G. Uranus\nH. Neptune\nI. The Moon\nANSWER: I\n\n");
     auto back = emptyPool();
     ReadAiken(*back, aiken.bytes);
     expectSameQuestions(*back, *poolFromBml("#1\nWhich one was never a planet?\n#2\n A: Mercury\n B: Venus\n"
@@ -138,10 +140,13 @@ const std::vector<TrickyCase> TrickyCases = {
     {"LeadingSpaces", question("  leading spaces")},
     {"TrailingTab", question("trailing tab\t")},
     {"SpecialCharacters", question("{braces} and = ~ # :")},
-    {"ByteOrderMarkFirst", question("\xEF\xBB\xBF" "starts with a byte order mark")},
-    {"NoBreakSpaces", question("no\xC2\xA0" "break\xC2\xA0" "spaces\xC2\xA0")},
-    {"PictureAndRemarkLines",
-     "#1\nWhich planet?\n#2\nXA: Mars\n B: Venus\n#3\nFirst line of the remark\nsecond  line\n#4\nmars.png\n#\n"},
+    {"ByteOrderMarkFirst", question("\xEF\xBB\xBF"
+                                    "starts with a byte order mark")},
+    {"NoBreakSpaces", question("no\xC2\xA0"
+                               "break\xC2\xA0"
+                               "spaces\xC2\xA0")},
+    {"PictureAndRemarkLines", "#1\nWhich planet?\n#2\nXA: Mars\n B: Venus\n#3\nFirst line of the "
+                              "remark\nsecond  line\n#4\nmars.png\n#\n"},
     {"HashLinesEverywhere", "#1\nQ\n #1 not a marker\n#2\nXA: #a\n B:  #b\n#3\n #3 not a marker\n#\n"},
 };
 
@@ -191,5 +196,5 @@ TEST(RoundTrip, QuestionsTheReadersCannotTakeAreReportedByEveryWriter)
     }
 }
 
-}  // namespace
-}  // namespace brimlow::testing
+} // namespace
+} // namespace brimlow::testing

@@ -68,8 +68,9 @@ inline std::string describe(const PoolState& s)
         std::string remark = q.Remark;
         for (std::size_t at = remark.find("\r\n"); at != std::string::npos; at = remark.find("\r\n", at + 1))
             remark.replace(at, 2, "|");
-        out += std::to_string(i) + ": [" + text + "] right=" + right + " answers=" + std::to_string(q.AnswerCount) +
-               " remark=[" + remark + "] picture=[" + q.Picture + "]\n";
+        out += std::to_string(i) + ": [" + text + "] right=" + right +
+               " answers=" + std::to_string(q.AnswerCount) + " remark=[" + remark + "] picture=[" +
+               q.Picture + "]\n";
     }
     return out;
 }
@@ -81,7 +82,7 @@ inline void expectSameQuestions(const PoolState& actual, const PoolState& expect
 
 struct ExpectedIssue {
     int line;
-    std::string reasonPart;  // a part of the reason
+    std::string reasonPart; // a part of the reason
     bool skipped = true;
 };
 
@@ -104,7 +105,8 @@ public:
     TempFolder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "brimlow-interchange-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "test");
+        std::string name =
+            "brimlow-interchange-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "test");
         for (char& c : name)
             if (c == '/')
                 c = '-';
@@ -123,4 +125,4 @@ private:
     fs::path path_;
 };
 
-}  // namespace brimlow::testing
+} // namespace brimlow::testing
