@@ -72,10 +72,13 @@ std::string StorePicture(const QByteArray& data, const QString& nameHint, const 
     return path.toStdString();
 }
 
-std::string PictureFromImageSource(const QString& source,
+std::string PictureFromImageSource(const QString& written,
                                    const std::function<const QByteArray*(const QString& path)>& embedded,
                                    const std::string& folder, std::string& error)
 {
+    // No name holds control characters; without them the scheme shows as the name is stored.
+    QString source = written;
+    source.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     static const QString pluginFile = QStringLiteral("@@PLUGINFILE@@");
     if (source.startsWith(pluginFile)) {
         QString path = QUrl::fromPercentEncoding(source.mid(pluginFile.size()).toUtf8());

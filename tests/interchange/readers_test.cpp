@@ -112,7 +112,8 @@ const std::vector<ReaderCase> ReaderCases = {
      "gift/picture.gift",
      "#1\nWhich planet is this?\n#2\nXA: Saturn\n B: Mars\n#4\npics/saturn.png\n"
      "#1\nName this planet:\n#2\nXA: Mars\n B: Venus\n#4\nmy mars.png\n"
-     "#1\nWeb picture\n#2\nXA: yes\n B: no\n#\n",
+     "#1\nWeb picture\n#2\nXA: yes\n B: no\n"
+     "#1\nWeb picture behind a control character\n#2\nXA: yes\n B: no\n#\n",
      {}},
     {"GiftBomAndCrLf",
      Reader::Gift,
