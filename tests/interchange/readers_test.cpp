@@ -202,6 +202,42 @@ TEST_P(ReaderTest, GivesThePoolOfTheSameBmlFile)
 INSTANTIATE_TEST_SUITE_P(Files, ReaderTest, ::testing::ValuesIn(ReaderCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// --- GIFT questions that cannot be taken: each reported at the line that shows why --------------
+
+struct BadGiftCase {
+    const char* name;
+    std::string gift;
+    ExpectedIssue issue;
+};
+
+const std::vector<BadGiftCase> BadGiftCases = {
+    {"TitleWithoutEnd", "::Title {=a ~b}\n", {1, "title without closing ::"}},
+    {"NoAnswerMarks", "Q {a b}\n", {1, "neither = nor ~"}},
+    {"EssayWithFeedback", "Q {####Write at least a page.}\n", {1, "essay"}},
+    {"TextAfterTheAnswers", "Q {=a ~b}\nmore text\n", {1, "missing word"}},
+    {"OnlyATitle", "::T::\n", {1, "description"}},
+    {"NoQuestionText", "// comment\n::T::{=a ~b}\n", {2, "without text"}},
+    {"UnterminatedOnALaterLine", "Q\nsecond line {=a\n~b\n", {2, "unterminated {"}},
+    {"BraceInsideOnALaterLine", "Q {=a\n~b { c}\n", {2, "{ inside the answers"}},
+    {"NumericalRange", "Q {#1..5}\n", {1, "numerical"}},
+    {"ShortAnswerWithWeights", "Q {=%100%one =%50%two}\n", {1, "short answer"}},
+    {"CategoryThenQuestion", "$CATEGORY: a/b\nQ {=only}\n", {2, "short answer"}},
+};
+
+class BadGiftTest : public ::testing::TestWithParam<BadGiftCase> {};
+
+TEST_P(BadGiftTest, IsSkippedAndReported)
+{
+    auto s = emptyPool();
+    const ImportResult r = ReadGift(*s, GetParam().gift);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(s->QuestionCount, 0);
+    expectIssues(r.issues, {GetParam().issue});
+}
+
+INSTANTIATE_TEST_SUITE_P(Snippets, BadGiftTest, ::testing::ValuesIn(BadGiftCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // --- Moodle XML pictures ------------------------------------------------------------------------
 
 TEST(MoodlePictures, EmbeddedPictureIsWrittenUnderItsContentHash)
