@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "interchange/interchange.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +59,17 @@ std::string folderOf(const std::string& path)
     if (ec)
         abs = path;
     return abs.lexically_normal().parent_path().string();
+}
+
+// Text with a UTF-16 byte order mark as UTF-8; empty for any other text.
+std::string fromUtf16(std::string_view bytes)
+{
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF"))
+        return {};
+    QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    const QString text = decoder(QByteArrayView(bytes.data() + 2, static_cast<qsizetype>(bytes.size() - 2)));
+    return text.toStdString();
 }
 
 ImportResult fromLoadResult(const LoadResult& r)
@@ -120,9 +133,9 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
     const std::string ext = lowerExtension(path);
     if (ext == "bml" || ext == "bmx")
         return QuestionFileFormat::Bml;
-    std::string_view head = bytes.substr(0, SniffBytes);
-    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-        return QuestionFileFormat::MoodleXml; // of our formats only XML comes in UTF-16
+    // A text editor's "Unicode" is UTF-16: look at it as UTF-8.
+    const std::string decoded = fromUtf16(bytes.substr(0, SniffBytes));
+    std::string_view head = decoded.empty() ? bytes.substr(0, SniffBytes) : std::string_view(decoded);
     if (head.starts_with("\xEF\xBB\xBF"))
         head.remove_prefix(3);
     const std::size_t first = head.find_first_not_of(" \t\r\n");
@@ -183,6 +196,10 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
         bytes.clear();
         return fromLoadResult(LoadQuestionFile(s, path));
     }
+    // The XML reader decodes UTF-16 itself, as the file's declaration says; the others read UTF-8.
+    if (format != QuestionFileFormat::MoodleXml)
+        if (std::string utf8 = fromUtf16(bytes); !utf8.empty())
+            bytes = std::move(utf8);
     ImportOptions options;
     options.pictureFolder = pictureFolder;
     ImportResult r;

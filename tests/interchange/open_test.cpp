@@ -21,6 +21,15 @@ const std::string Xml = "<quiz><question type=\"multichoice\"><questiontext><tex
                         "<answer fraction=\"0\"><text>Venus</text></answer></question></quiz>";
 const std::string Bml = "#1\nWhich planet is red?\n#2\nXA: Mars\n B: Venus\n#\n";
 
+// ASCII text (after a UTF-8 byte order mark, which becomes the UTF-16 one) as UTF-16LE.
+std::string utf16le(const std::string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 3; i < text.size(); ++i)
+        out.append(1, text[i]).append(1, '\0');
+    return out;
+}
+
 const std::vector<OpenCase> OpenCases = {
     {"BmlByExtension", "pool.bml", Bml, QuestionFileFormat::Bml, 1},
     {"BmlUpperCase", "POOL.BML", Bml, QuestionFileFormat::Bml, 1},
@@ -33,6 +42,9 @@ const std::vector<OpenCase> OpenCases = {
     {"NoExtensionHoldingBml", "pool", Bml, QuestionFileFormat::Bml, 1},
     {"NoExtensionHoldingAiken", "quiz", Aiken, QuestionFileFormat::Aiken, 1},
     {"OtherExtensionHoldingGift", "quiz.questions", Gift, QuestionFileFormat::Gift, 1},
+    {"Utf16Aiken", "quiz.txt", utf16le("\xEF\xBB\xBF" + Aiken), QuestionFileFormat::Aiken, 1},
+    {"Utf16Xml", "quiz.xml", utf16le("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + Xml),
+     QuestionFileFormat::MoodleXml, 1},
 };
 
 class OpenTest : public ::testing::TestWithParam<OpenCase> {};
