@@ -176,6 +176,25 @@ TEST(Convert, PicturesOfAPoolWrittenOnWindowsAreFound)
               std::string::npos);
 }
 
+TEST(Convert, CarriesTheFirst500QuestionsAndCountsTheRest)
+{
+    TempFolder folder;
+    std::string gift;
+    for (int i = 1; i <= 600; ++i)
+        gift += "Question " + std::to_string(i) + "{=a ~b}\n\n";
+    writeBytes(folder.path() / "many.gift", gift);
+    std::ostringstream report, err;
+    EXPECT_EQ(RunConvert((folder.path() / "many.gift").string(), (folder.path() / "many.bml").string(), false,
+                         report, err),
+              1);
+    EXPECT_NE(report.str().find("only the first 500 questions were read; 100 more were not"),
+              std::string::npos)
+        << report.str();
+    auto result = emptyPool();
+    LoadQuestionFile(*result, (folder.path() / "many.bml").string());
+    EXPECT_EQ(result->QuestionCount, 500);
+}
+
 TEST(Convert, LeavesAnOlderOutputAsItWasOnAnError)
 {
     TempFolder folder;
