@@ -5,7 +5,7 @@
 #   tools/fuzz.sh [-j] [SECONDS] [TARGET...]
 #
 #   SECONDS  time per target (default 60)
-#   TARGET   loader, png (default both)
+#   TARGET   loader, png, gift, aiken, moodle (default all)
 #   -j       run the targets at the same time instead of one after the other
 #
 # Builds in build-fuzz/ (FUZZ_BUILD_DIR to change). The growing corpus is kept in fuzz-out/corpus/
@@ -22,16 +22,16 @@ fi
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader png)
+[ ${#targets[@]} -gt 0 ] || targets=(loader png gift aiken moodle)
 
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 out=fuzz-out
 
 for t in "${targets[@]}"; do
   case "$t" in
-    loader | png) ;;
+    loader | png | gift | aiken | moodle) ;;
     *)
-      echo "fuzz.sh: unknown target '$t' (loader, png)" >&2
+      echo "fuzz.sh: unknown target '$t' (loader, png, gift, aiken, moodle)" >&2
       exit 2
       ;;
   esac
@@ -51,8 +51,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The PNG reader refuses pictures past 256 MB before allocating them, so any single allocation
-# past 512 MB is a finding; the loader never needs more than a few times its 16 KB input.
-declare -A malloc_limit=([loader]=256 [png]=512)
+# past 512 MB is a finding; the loader and the format readers never need more than a few times
+# their 16 KB input (the readers' text documents and Qt's own start-up included).
+declare -A malloc_limit=([loader]=256 [png]=512 [gift]=256 [aiken]=256 [moodle]=256)
 
 run() {  # target
   local t=$1

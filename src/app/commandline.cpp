@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/checker.h"
+#include "interchange/convert.h"
 #include "pool/version.h"
 
 namespace {
@@ -14,12 +15,17 @@ namespace {
 constexpr std::string_view usage =
     "Usage: brimlow [FILE]\n"
     "       brimlow --check [--json] FILE...\n"
+    "       brimlow --convert IN OUT [--aiken]\n"
     "\n"
     "A trainer for multiple-choice tests. FILE is a question pool (.bml) to open at start.\n"
     "\n"
     "Options:\n"
     "  --check FILE...  check question pools for mistakes and exit (0 clean, 1 errors, 2 usage)\n"
     "  --json           with --check: print the report as JSON\n"
+    "  --convert IN OUT convert a question file (.bml, GIFT, Aiken, Moodle XML) to OUT, whose\n"
+    "                   extension picks the format: .bml, .gift, .xml, or .txt (Aiken); prints what\n"
+    "                   could not be carried over and exits (0 all carried, 1 some skipped, 2 error)\n"
+    "  --aiken          with --convert: write OUT as Aiken (.txt is ambiguous, so it must be asked for)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -57,6 +63,11 @@ CommandLine ParseCommandLine(int argc, char** argv)
         cl.exitCode = brimlow::RunPoolCheck({args.begin() + 1, args.end()}, out, err);
         write(stdout, out.view());
         write(stderr, err.view());
+        return cl;
+    }
+    if (first == "--convert") {
+        cl.runWindow = false;
+        cl.exitCode = brimlow::RunConvertCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
         return cl;
     }
     if (args.size() == 1 && (first.empty() || first.front() != '-' || first == "-")) {

@@ -11,6 +11,6 @@ struct CommandLine {
     std::string poolFile;     // a pool to open at start, empty for none
 };
 
-// Handles --help, --version and --check (which need no display) and finds the pool file.
+// Handles --help, --version, --check and --convert (which need no display) and finds the pool file.
 // Writes to stdout and stderr itself.
 CommandLine ParseCommandLine(int argc, char** argv);

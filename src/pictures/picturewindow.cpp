@@ -13,10 +13,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "pictures/pngunit.h"
+#include "pool/picturepath.h"
 #include "widgets/dialogs.h"
 
 namespace {
@@ -67,9 +69,13 @@ QImage loadPicture(const QString& path, QString& error)
     return image;
 }
 
-// A relative picture name is relative to the pool file's folder, not to the working folder.
+// A relative picture name is relative to the pool file's folder, not to the working folder; names
+// written on Windows (backslashes, another letter case, a drive letter) are looked for as well.
 QString picturePath(const std::string& poolFolder, const std::string& picture)
 {
+    const std::filesystem::path found = brimlow::ResolvePicturePath(poolFolder, picture);
+    if (!found.empty())
+        return QFile::decodeName(found.string().c_str());
     const QString name = QString::fromStdString(picture);
     if (poolFolder.empty() || !QFileInfo(name).isRelative())
         return name;

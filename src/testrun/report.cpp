@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "testrun/report.h"
 
+#include <filesystem>
+
+#include "pool/picturepath.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDateTime>
@@ -390,6 +394,10 @@ QString reportTitle(const EvaluationSnapshot& s)
 
 QString reportPicturePath(const std::string& poolFolder, const std::string& picture)
 {
+    // Names written on Windows are found as the picture window finds them.
+    const std::filesystem::path found = brimlow::ResolvePicturePath(poolFolder, picture);
+    if (!found.empty())
+        return QFile::decodeName(found.string().c_str());
     const QString name = fromStd(picture);
     if (poolFolder.empty() || !QFileInfo(name).isRelative())
         return name;

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: MIT
+#include "interchange/interchange.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "interchange/aiken.h"
+#include "interchange/gift.h"
+#include "interchange/moodlexml.h"
+#include "interchange/texts.h"
+
+namespace brimlow {
+namespace {
+
+using namespace interchange;
+
+// As for pools: a bigger file is refused before it is read.
+constexpr std::uintmax_t MaxQuestionFileBytes = std::uintmax_t{256} << 20;
+// Enough of a file to tell GIFT from Aiken.
+constexpr std::size_t SniffBytes = std::size_t{1} << 20;
+constexpr int MaxReportLines = 20;
+
+std::string lowerExtension(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return ext;
+}
+
+bool startsWithAnswerKey(std::string_view line)
+{
+    constexpr std::string_view key = "ANSWER:";
+    if (line.size() <= key.size())
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char c = line[i] >= 'a' && line[i] <= 'z' ? static_cast<char>(line[i] - 32) : line[i];
+        if (c != key[i])
+            return false;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    if (ec)
+        abs = path;
+    return abs.lexically_normal().parent_path().string();
+}
+
+// Text with a UTF-16 byte order mark as UTF-8; empty for any other text.
+std::string fromUtf16(std::string_view bytes)
+{
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF"))
+        return {};
+    QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    const QString text = decoder(QByteArrayView(bytes.data() + 2, static_cast<qsizetype>(bytes.size() - 2)));
+    return text.toStdString();
+}
+
+ImportResult fromLoadResult(const LoadResult& r)
+{
+    ImportResult out;
+    out.status = r.status;
+    out.message = r.message;
+    out.format = QuestionFileFormat::Bml;
+    out.tooManyQuestions = r.tooManyQuestions;
+    return out;
+}
+
+ImportResult failure(PoolState& s, LoadStatus status, std::string message, QuestionFileFormat format)
+{
+    ResetPool(s);
+    s.QuestionCount = 0;
+    ImportResult r;
+    r.status = status;
+    r.message = std::move(message);
+    r.format = format;
+    return r;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The whole file, or the errno of what went wrong.
+int readFile(const std::string& path, std::string& bytes)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return ec.value();
+    if (size > MaxQuestionFileBytes)
+        return EFBIG;
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return errno ? errno : EIO;
+    // One byte more than the size shows a file that grows while it is read.
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
+    if (std::ferror(f.get()))
+        return errno ? errno : EIO;
+    if (got > size)
+        return EFBIG;
+    bytes.resize(got);
+    return 0;
+}
+
+} // namespace
+
+int ImportResult::skippedCount() const
+{
+    return static_cast<int>(
+        std::count_if(issues.begin(), issues.end(), [](const ImportIssue& i) { return i.skipped; }));
+}
+
+QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string_view bytes)
+{
+    const std::string ext = lowerExtension(path);
+    if (ext == "bml" || ext == "bmx")
+        return QuestionFileFormat::Bml;
+    // A text editor's "Unicode" is UTF-16: look at it as UTF-8.
+    const std::string decoded = fromUtf16(bytes.substr(0, SniffBytes));
+    std::string_view head = decoded.empty() ? bytes.substr(0, SniffBytes) : std::string_view(decoded);
+    if (head.starts_with("\xEF\xBB\xBF"))
+        head.remove_prefix(3);
+    const std::size_t first = head.find_first_not_of(" \t\r\n");
+    if ((first != std::string_view::npos && head[first] == '<') || ext == "xml")
+        return QuestionFileFormat::MoodleXml;
+    if (ext == "gift")
+        return QuestionFileFormat::Gift;
+
+    int aiken = 0, gift = 0, bml = 0;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (head[i] == '{' && (i == 0 || head[i - 1] != '\\'))
+            ++gift;
+    std::size_t pos = 0;
+    while (pos < head.size()) {
+        std::size_t end = head.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = head.size();
+        std::string_view line = head.substr(pos, end - pos);
+        pos = end + 1;
+        const std::size_t lead = line.find_first_not_of(" \t");
+        if (lead == std::string_view::npos)
+            continue;
+        line.remove_prefix(lead);
+        if (startsWithAnswerKey(line))
+            ++aiken;
+        if (lead == 0 && line.size() >= 2 && line[0] == '#' && line[1] >= '1' && line[1] <= '4')
+            ++bml;
+    }
+    if (ext != "txt" && bml > 0 && gift == 0 && aiken == 0)
+        return QuestionFileFormat::Bml;
+    if (aiken > 0 && aiken >= gift)
+        return QuestionFileFormat::Aiken;
+    return QuestionFileFormat::Gift;
+}
+
+ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const std::string& pictureFolder)
+{
+    const std::string ext = lowerExtension(path);
+    if (ext == "bml" || ext == "bmx")
+        return fromLoadResult(LoadQuestionFile(s, path));
+
+    const std::string cannotOpen = "Database " + path + " can't be open";
+    std::error_code ec;
+    // Only regular files: a FIFO would block for ever and a device never end.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return failure(s, LoadStatus::CannotOpen, cannotOpen, QuestionFileFormat::Gift);
+    std::string bytes;
+    errno = 0;
+    if (const int err = readFile(path, bytes); err != 0) {
+        if (err == ENOENT || err == EACCES)
+            return failure(s, LoadStatus::CannotOpen, cannotOpen, QuestionFileFormat::Gift);
+        return failure(s, LoadStatus::ReadError, "Database " + path + " can't be read: " + std::strerror(err),
+                       QuestionFileFormat::Gift);
+    }
+
+    const QuestionFileFormat format = DetectQuestionFileFormat(path, bytes);
+    if (format == QuestionFileFormat::Bml) {
+        bytes.clear();
+        return fromLoadResult(LoadQuestionFile(s, path));
+    }
+    // The XML reader decodes UTF-16 itself, as the file's declaration says; the others read UTF-8.
+    if (format != QuestionFileFormat::MoodleXml)
+        if (std::string utf8 = fromUtf16(bytes); !utf8.empty())
+            bytes = std::move(utf8);
+    ImportOptions options;
+    options.pictureFolder = pictureFolder;
+    ImportResult r;
+    try {
+        switch (format) {
+        case QuestionFileFormat::Gift:
+            r = ReadGift(s, bytes, options);
+            break;
+        case QuestionFileFormat::Aiken:
+            r = ReadAiken(s, bytes, options);
+            break;
+        case QuestionFileFormat::MoodleXml:
+            r = ReadMoodleXml(s, bytes, options);
+            break;
+        case QuestionFileFormat::Bml:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        return failure(s, LoadStatus::ReadError,
+                       "Database " + path + " can't be read: " + std::strerror(ENOMEM), format);
+    }
+    if (!r.ok())
+        return failure(s, r.status, u8(Interchange::tr("Cannot read %1: %2").arg(qs(path), qs(r.message))),
+                       format);
+    if (s.QuestionCount == 0) {
+        const auto firstSkip =
+            std::find_if(r.issues.begin(), r.issues.end(), [](const ImportIssue& i) { return i.skipped; });
+        const QString reason =
+            firstSkip == r.issues.end()
+                ? Interchange::tr("it holds no questions")
+                : Interchange::tr("line %1: %2").arg(firstSkip->line).arg(qs(firstSkip->reason));
+        return failure(s, LoadStatus::ReadError,
+                       u8(Interchange::tr("No question could be read from %1: %2").arg(qs(path), reason)),
+                       format);
+    }
+    s.PoolFolder = folderOf(path);
+    return r;
+}
+
+std::string ImportReportText(const ImportResult& r)
+{
+    QStringList lines;
+    int budget = MaxReportLines;
+    const auto list = [&](bool skipped, const QString& header) {
+        bool first = true;
+        int hidden = 0;
+        for (const ImportIssue& i : r.issues) {
+            if (i.skipped != skipped)
+                continue;
+            if (first)
+                lines << header;
+            first = false;
+            if (budget > 0) {
+                lines << Interchange::tr("Line %1: %2").arg(i.line).arg(qs(i.reason));
+                --budget;
+            } else {
+                ++hidden;
+            }
+        }
+        if (hidden > 0)
+            lines << Interchange::tr("and %n more", nullptr, hidden);
+    };
+    const int skipped = r.skippedCount();
+    const int changed = static_cast<int>(r.issues.size()) - skipped;
+    list(true, skipped == 1 ? Interchange::tr("1 question was skipped:")
+                            : Interchange::tr("%n questions were skipped:", nullptr, skipped));
+    list(false, changed == 1 ? Interchange::tr("1 question was loaded with a change:")
+                             : Interchange::tr("%n questions were loaded with changes:", nullptr, changed));
+    if (r.tooManyQuestions && r.questionsNotLoaded > 0)
+        lines << Interchange::tr("Only the first 500 questions were loaded; %n more were not.", nullptr,
+                                 r.questionsNotLoaded);
+    else if (r.tooManyQuestions)
+        lines << qs(TooManyQuestionsMessage); // a .bml pool: the loader does not count the rest
+    return u8(lines.join(u'\n'));
+}
+
+} // namespace brimlow

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pool/loader.h"
+#include "pool/pool.h"
+
+namespace brimlow {
+
+enum class QuestionFileFormat { Bml, Gift, Aiken, MoodleXml };
+
+// Something a reader or writer has to tell about one question.
+struct ImportIssue {
+    int line = 0;        // readers: line of the file where the question starts; writers: its number
+    std::string reason;  // for people, e.g. "short answer question"
+    bool skipped = true; // false: the question was taken, changed as `reason` says
+};
+
+// How reading a question file ended. Messages are ready to show; the caller picks the box as for
+// LoadResult: CannotOpen and ReadError an error box, Enciphered a plain message.
+struct ImportResult {
+    LoadStatus status = LoadStatus::Ok;
+    std::string message; // empty when Ok
+    QuestionFileFormat format = QuestionFileFormat::Bml;
+    bool tooManyQuestions = false; // only the first 500 questions were loaded
+    int questionsNotLoaded = 0;    // questions past the 500th (not counted for .bml pools)
+    std::vector<ImportIssue> issues;
+
+    bool ok() const { return status == LoadStatus::Ok; }
+    int skippedCount() const;
+};
+
+struct ImportOptions {
+    // Where pictures embedded in the file are written, named from their content. Empty: they are
+    // named but not written (the question's Picture is then the bare name).
+    std::string pictureFolder;
+};
+
+// What a writer made of a pool: the file's bytes, and the questions it could not carry over.
+struct ExportResult {
+    std::string bytes;
+    std::vector<ImportIssue> issues; // line = question number
+    int questionsWritten = 0;
+};
+
+// Opens `path`, chooses the format by its extension and content, and reads it into `s`, which
+// must be emptied (ResetPool, QuestionCount = 0). .bml and .bmx go to LoadQuestionFile unchanged;
+// .gift, .xml, .txt and any other name are read as GIFT, Moodle XML or Aiken by their content.
+// Embedded pictures are written into `pictureFolder` (the program's cache folder on Open, the
+// output's folder when converting). A GIFT, Aiken or Moodle XML file that yields no question is a
+// ReadError naming the file and the first reason; on any error the pool is left empty.
+// Needs a QGuiApplication for HTML and Markdown text (see GuiForTextDocuments).
+ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const std::string& pictureFolder);
+
+// The format LoadAnyQuestionFile reads `bytes` of a file called `path` as.
+QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string_view bytes);
+
+// The text of the box shown after a load that skipped or changed questions, or loaded only the
+// first 500 (for a .bml pool: TooManyQuestionsMessage): "12 questions were skipped:" and one line
+// each, at most 20 lines in all and the count of the rest. Empty when there is nothing to tell.
+std::string ImportReportText(const ImportResult& r);
+
+} // namespace brimlow

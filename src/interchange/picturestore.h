@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+namespace brimlow::interchange {
+
+// The name a picture is stored under: its content hash and an extension that fits its content
+// (from its first bytes, else from `nameHint`'s extension, else "img").
+std::string PictureFileName(const QByteArray& data, const QString& nameHint);
+
+// Writes `data` into `folder` under PictureFileName (atomically; an existing file of that name
+// has the same content and stays). Returns the picture's path, or the bare name when `folder` is
+// empty. On failure returns an empty string and sets `error`.
+std::string StorePicture(const QByteArray& data, const QString& nameHint, const std::string& folder,
+                         std::string& error);
+
+} // namespace brimlow::interchange
+
+#include <functional>
+
+namespace brimlow::interchange {
+
+// The question picture an image source in rich text stands for:
+//   "@@PLUGINFILE@@/name"  the file `embedded` finds under "/name" (percent-decoded), stored by
+//                          StorePicture; without it, the decoded name beside the pool;
+//   "data:...;base64,..."  the bytes, stored by StorePicture;
+//   http, https, ftp URLs  no picture; a file: URL its local path;
+//   anything else          the source as written (a file name beside the pool).
+// Returns an empty string for no picture; `error` tells why a picture could not be stored.
+std::string PictureFromImageSource(const QString& source,
+                                   const std::function<const QByteArray*(const QString& path)>& embedded,
+                                   const std::string& folder, std::string& error);
+
+} // namespace brimlow::interchange

@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+// brimlow --convert IN OUT [--aiken]: exit codes, messages, atomic output, pictures beside it.
+#include "support.h"
+
+#include "interchange/convert.h"
+
+namespace brimlow::testing {
+namespace {
+
+const fs::path Planets = DataDir / "roundtrip/planets.bml";
+
+struct ConvertCase {
+    const char* name;
+    std::string in; // "@" stands for the temporary folder
+    const char* out;
+    std::vector<std::string> extra;
+    int exitCode;
+    std::vector<std::string> reportParts; // each must be in what is printed to the report stream
+    std::string errorPart;                // must be in what is printed as the error
+};
+
+const std::vector<ConvertCase> ConvertCases = {
+    {"BmlToGift", Planets.string(), "out.gift", {}, 0, {"5 of 5 questions written", "(GIFT)"}, ""},
+    {"BmlToMoodleXml", Planets.string(), "out.xml", {}, 0, {"5 of 5 questions written", "(Moodle XML)"}, ""},
+    {"BmlToBml", Planets.string(), "out.bml", {}, 0, {"5 of 5"}, ""},
+    {"BmlToAiken",
+     Planets.string(),
+     "out.txt",
+     {"--aiken"},
+     1,
+     {"out.txt: question 1 skipped: Aiken holds no remark",
+      "question 2 skipped: Aiken holds one right answer", "question 4 skipped: Aiken holds no picture",
+      "1 of 5 questions written"},
+     ""},
+    {"GiftWithSkippedQuestions",
+     (DataDir / "gift/skipped.gift").string(),
+     "out.bml",
+     {},
+     1,
+     {"skipped.gift:2: skipped: short answer question", "skipped.gift:15: skipped: description",
+      "1 of 1 questions written"},
+     ""},
+    {"MoodleXmlToGift",
+     (DataDir / "moodle/multichoice.xml").string(),
+     "out.gift",
+     {},
+     1,
+     {"multichoice.xml:4: skipped: category", "3 of 3 questions written"},
+     ""},
+    {"AikenToMoodleXml", (DataDir / "aiken/basic.txt").string(), "out.xml", {}, 0, {"2 of 2"}, ""},
+    {"TxtWithoutAiken", Planets.string(), "out.txt", {}, 2, {}, "only with --aiken"},
+    {"AikenFlagWithGift", Planets.string(), "out.gift", {"--aiken"}, 2, {}, "--aiken writes .txt files"},
+    {"UnknownOutput", Planets.string(), "out.doc", {}, 2, {}, "write .bml, .gift, .xml"},
+    {"MissingInput", "@/gone.gift", "out.gift", {}, 2, {}, "gone.gift can't be open"},
+    {"BrokenXml",
+     (DataDir / "moodle/malformed.xml").string(),
+     "out.gift",
+     {},
+     2,
+     {},
+     "Moodle XML error in line 4"},
+    {"NothingToRead",
+     (DataDir / "moodle/not-quiz.xml").string(),
+     "out.gift",
+     {},
+     2,
+     {},
+     "no Moodle XML quiz"},
+    {"NothingAikenCanHold",
+     (DataDir / "gift/feedback.gift").string(),
+     "out.txt",
+     {"--aiken"},
+     2,
+     {"question 1 skipped: Aiken holds no remark"},
+     "none of the questions can be written as Aiken"},
+    {"NoFolderForOutput", Planets.string(), "no/such/folder/out.gift", {}, 2, {}, "cannot write"},
+};
+
+class ConvertTest : public ::testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertTest, ExitCodeAndMessages)
+{
+    const ConvertCase& c = GetParam();
+    TempFolder folder;
+    std::string in = c.in;
+    if (in.starts_with('@'))
+        in = folder.path().string() + in.substr(1);
+    const fs::path out = folder.path() / c.out;
+    std::vector<std::string> args = {in, out.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    std::ostringstream report, err;
+    EXPECT_EQ(RunConvertCommand(args, report, err), c.exitCode) << report.str() << err.str();
+    for (const std::string& part : c.reportParts)
+        EXPECT_NE(report.str().find(part), std::string::npos) << part << " in\n" << report.str();
+    if (c.errorPart.empty())
+        EXPECT_EQ(err.str(), "");
+    else
+        EXPECT_NE(err.str().find(c.errorPart), std::string::npos) << err.str();
+    // On an error nothing is written, not even a part of the file.
+    EXPECT_EQ(fs::exists(out), c.exitCode != 2);
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".out."), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConvertTest, ::testing::ValuesIn(ConvertCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Convert, NeedsTwoFiles)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"in.bml"}, {"a.bml", "b.gift", "c.xml"}, {"--aiken", "in.bml"}}) {
+        std::ostringstream report, err;
+        EXPECT_EQ(RunConvertCommand(args, report, err), 2);
+        EXPECT_NE(err.str().find("--convert needs IN and OUT"), std::string::npos);
+    }
+}
+
+TEST(Convert, GiftAndMoodleXmlGoOutAndBackWithTheirPictures)
+{
+    TempFolder folder;
+    auto original = emptyPool();
+    ASSERT_TRUE(LoadQuestionFile(*original, Planets.string()).ok());
+    for (const char* middle : {"out.gift", "out.xml"}) {
+        SCOPED_TRACE(middle);
+        const fs::path out = folder.path() / middle;
+        const fs::path back = folder.path() / "sub" / (std::string(middle) + ".bml");
+        fs::create_directories(back.parent_path());
+        std::ostringstream report, err;
+        ASSERT_EQ(RunConvert(Planets.string(), out.string(), false, report, err), 0) << err.str();
+        ASSERT_EQ(RunConvert(out.string(), back.string(), false, report, err), 1) << err.str();
+        // The ninth answer's X is reported on the way back; nothing else.
+        EXPECT_NE(report.str().find("after the eighth"), std::string::npos) << report.str();
+
+        auto result = emptyPool();
+        ASSERT_TRUE(LoadQuestionFile(*result, back.string()).ok());
+        for (int i = 1; i <= original->QuestionCount; ++i) {
+            SCOPED_TRACE(i);
+            const std::string& before = original->Questions[i].Picture;
+            const std::string& after = result->Questions[i].Picture;
+            ASSERT_EQ(before.empty(), after.empty());
+            if (before.empty())
+                continue;
+            // Relative to the new pool, wherever it is; the same picture.
+            EXPECT_TRUE(fs::path(after).is_relative()) << after;
+            EXPECT_EQ(readBytes(back.parent_path() / after), readBytes(Planets.parent_path() / before));
+            result->Questions[i].Picture = before;
+        }
+        expectSameQuestions(*result, *original);
+        EXPECT_EQ(result->PoolName, ""); // the header does not travel through GIFT or Moodle XML
+    }
+}
+
+TEST(Convert, PicturesOfAPoolWrittenOnWindowsAreFound)
+{
+    // "pics\SATURN.PNG" is Pics/Saturn.png here, "C:\Users\Teacher\Quiz\Mars.png" is mars.png.
+    TempFolder folder;
+    const fs::path pool = DataDir / "windows/windows.bml";
+    const fs::path xml = folder.path() / "windows.xml";
+    const fs::path back = folder.path() / "windows.bml";
+    std::ostringstream report, err;
+    ASSERT_EQ(RunConvert(pool.string(), xml.string(), false, report, err), 0) << report.str() << err.str();
+    ASSERT_EQ(RunConvert(xml.string(), back.string(), false, report, err), 0) << report.str() << err.str();
+    auto result = emptyPool();
+    ASSERT_TRUE(LoadQuestionFile(*result, back.string()).ok());
+    ASSERT_EQ(result->QuestionCount, 2);
+    EXPECT_TRUE(result->Questions[1].Text.starts_with("\r\nWhich planet has these rings? (caf\xC3\xA9)\r\n"));
+    EXPECT_EQ(readBytes(folder.path() / result->Questions[1].Picture),
+              readBytes(DataDir / "windows/Pics/Saturn.png"));
+    EXPECT_EQ(readBytes(folder.path() / result->Questions[2].Picture),
+              readBytes(DataDir / "windows/mars.png"));
+
+    // To GIFT in another folder the names become paths to the files found.
+    const fs::path gift = folder.path() / "windows.gift";
+    ASSERT_EQ(RunConvert(pool.string(), gift.string(), false, report, err), 0);
+    EXPECT_NE(readBytes(gift).find(fs::relative(DataDir / "windows/Pics/Saturn.png", folder.path()).string()),
+              std::string::npos);
+}
+
+TEST(Convert, CarriesTheFirst500QuestionsAndCountsTheRest)
+{
+    TempFolder folder;
+    std::string gift;
+    for (int i = 1; i <= 600; ++i)
+        gift += "Question " + std::to_string(i) + "{=a ~b}\n\n";
+    writeBytes(folder.path() / "many.gift", gift);
+    std::ostringstream report, err;
+    EXPECT_EQ(RunConvert((folder.path() / "many.gift").string(), (folder.path() / "many.bml").string(), false,
+                         report, err),
+              1);
+    EXPECT_NE(report.str().find("only the first 500 questions were read; 100 more were not"),
+              std::string::npos)
+        << report.str();
+    auto result = emptyPool();
+    LoadQuestionFile(*result, (folder.path() / "many.bml").string());
+    EXPECT_EQ(result->QuestionCount, 500);
+}
+
+TEST(Convert, LeavesAnOlderOutputAsItWasOnAnError)
+{
+    TempFolder folder;
+    const fs::path out = folder.path() / "out.txt";
+    writeBytes(out, "old content");
+    std::ostringstream report, err;
+    EXPECT_EQ(RunConvert((DataDir / "gift/feedback.gift").string(), out.string(), true, report, err), 2);
+    EXPECT_EQ(readBytes(out), "old content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace brimlow::testing
