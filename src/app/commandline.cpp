@@ -67,7 +67,11 @@ CommandLine ParseCommandLine(int argc, char** argv)
     }
     if (first == "--convert") {
         cl.runWindow = false;
-        cl.exitCode = brimlow::RunConvertCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+        std::ostringstream out;
+        std::ostringstream err;
+        cl.exitCode = brimlow::RunConvertCommand({args.begin() + 1, args.end()}, out, err);
+        write(stdout, out.view());
+        write(stderr, err.view());
         return cl;
     }
     if (args.size() == 1 && (first.empty() || first.front() != '-' || first == "-")) {
