@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
+#include "app/translations.h"
 #include "widgets/icons.h"
 
 int main(int argc, char** argv)
@@ -14,7 +15,9 @@ int main(int argc, char** argv)
         return cl.exitCode;
 
     QApplication app(argc, argv);
+    brimlow::Translations translations;
     QApplication::setStyle(new brimlow::LeanStyle);
+    QApplication::setOrganizationName(QStringLiteral("brimlow"));
     QApplication::setApplicationName(QStringLiteral("brimlow"));
     QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include "about/aboutbox.h"
+#include "app/settings.h"
 #include "history/historydb.h"
 #include "history/historywindow.h"
 #include "pictures/picturewindow.h"
@@ -69,8 +71,9 @@ void setButtonTextColour(QWidget* w, const QColor& colour)
 
 } // namespace
 
-TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
-    : QMainWindow(parent), dlg(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>())
+TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_ptr<brimlow::Settings> settings)
+    : QMainWindow(parent), dlg(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()),
+      prefs(settings ? std::move(settings) : std::make_unique<brimlow::Settings>())
 {
     initResources();
     setObjectName(QStringLiteral("Form1"));
@@ -79,6 +82,10 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     FontDialog1Font = windowFont();
     run = std::make_unique<TestRun>(static_cast<TestView&>(*this));
     buildControls();
+    if (const auto stored = prefs->questionFont()) {
+        FontDialog1Font = *stored;
+        Memo1->setFont(FontDialog1Font);
+    }
 
     resize(DesignedWindowSize);
     const QRect area = screenArea();
@@ -319,6 +326,13 @@ void TForm1::buildControls()
     connect(next, &QToolButton::clicked, this, &TForm1::nextClick);
     connect(font, &QToolButton::clicked, this, &TForm1::fontClick);
     connect(open, &QToolButton::clicked, this, &TForm1::openClick);
+    // The recent pools hang beside Open; a click on the button itself still opens the dialog.
+    recent = new QMenu(open);
+    recent->setObjectName(QStringLiteral("recentPools"));
+    open->setMenu(recent);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(recent, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
+    fillRecentMenu();
     connect(Start, &QToolButton::clicked, this, &TForm1::StartClick);
     connect(closen, &QToolButton::clicked, this, &TForm1::closenClick);
     connect(auswertung, &QToolButton::clicked, this, &TForm1::auswertungClick);
@@ -469,21 +483,64 @@ void TForm1::FormCreate()
     run->FormCreate();
 }
 
+QString TForm1::lastPoolFolder() const
+{
+    return prefs->lastPoolFolder();
+}
+
 void TForm1::openClick()
 {
     run->resetForOpen();
-    const QString folder = lastFolder.isEmpty() ? QDir::currentPath() : lastFolder;
+    const QString stored = prefs->lastPoolFolder();
+    const QString folder = stored.isEmpty() ? QDir::currentPath() : stored;
     const QString path = dialogs().openFileName(
         this, folder, {tr("Brimlow Files (*.bml)"), tr("Brimlow files cryted (*.bmx)")}, QStringLiteral("bml"));
     if (run->finishOpen(path))
-        lastFolder = QFileInfo(path).absolutePath();
+        poolLoaded(path);
 }
 
 void TForm1::openPool(const QString& path)
 {
     run->resetForOpen();
     if (run->finishOpen(path))
-        lastFolder = QFileInfo(path).absolutePath();
+        poolLoaded(path);
+}
+
+void TForm1::openRecentPool(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        prefs->removeRecentPool(path);
+        fillRecentMenu();
+        dialogs().message(this, brimlow::Settings::vanishedPoolMessage(path));
+        showSettingsWarning();
+        return;
+    }
+    openPool(path);
+}
+
+void TForm1::poolLoaded(const QString& path)
+{
+    const QFileInfo info(path);
+    prefs->setLastPoolFolder(info.absolutePath());
+    prefs->addRecentPool(info.absoluteFilePath());
+    fillRecentMenu();
+    showSettingsWarning();
+}
+
+void TForm1::fillRecentMenu()
+{
+    recent->clear();
+    for (const QString& path : prefs->recentPools()) {
+        QAction* a = recent->addAction(QDir::toNativeSeparators(path));
+        connect(a, &QAction::triggered, this, [this, path] { openRecentPool(path); });
+    }
+    recent->setEnabled(!recent->isEmpty());
+}
+
+void TForm1::showSettingsWarning()
+{
+    if (const auto warning = prefs->takeWarning())
+        dialogs().message(this, *warning);
 }
 
 void TForm1::fontClick()
@@ -491,6 +548,8 @@ void TForm1::fontClick()
     // A cancelled dialog still hands back its last font, which the question box takes again.
     FontDialog1Font = dialogs().chooseFont(this, FontDialog1Font);
     Memo1->setFont(FontDialog1Font);
+    prefs->setQuestionFont(FontDialog1Font);
+    showSettingsWarning();
 }
 
 void TForm1::closenClick()

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "app/settings.h"
 #include "pool/pool.h"
 #include "testrun/testview.h"
 #include "widgets/dialogs.h"
@@ -28,6 +29,7 @@ class TestRun;
 class TReview;
 class THistory;
 class HistoryDb;
+class QMenu;
 
 // The main window: its widgets and their wiring. The test itself runs in TestRun, which sees the
 // window only through the TestView interface; the handlers here gather what the controls hold and
@@ -35,8 +37,10 @@ class HistoryDb;
 class TForm1 : public QMainWindow, private TestView {
     Q_OBJECT
 public:
-    // `dialogs` answers every box; nullptr means real Qt dialogs.
-    explicit TForm1(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr);
+    // `dialogs` answers every box; nullptr means real Qt dialogs. `settings` nullptr means the
+    // user's settings file.
+    explicit TForm1(std::unique_ptr<Dialogs> dialogs = nullptr, QWidget* parent = nullptr,
+                    std::unique_ptr<brimlow::Settings> settings = nullptr);
     ~TForm1() override;
 
     brimlow::PoolState& state();
@@ -58,8 +62,12 @@ public:
     // The available area of the screen the window is on.
     QRect screenArea() const override;
 
-    // The folder the open dialog starts in: that of the last pool loaded in this run.
-    QString lastPoolFolder() const { return lastFolder; }
+    // The folder the open dialog starts in: that of the last pool loaded, kept between runs.
+    QString lastPoolFolder() const;
+    brimlow::Settings& settings() { return *prefs; }
+    // Opens the recent pool `path` as Open does; a vanished file leaves the list with a message.
+    void openRecentPool(const QString& path);
+    QMenu* recentMenu() const { return recent; }
     QFont questionFont() const { return FontDialog1Font; }
 
     // --- handlers
@@ -121,10 +129,15 @@ private:
 
     void buildControls();
     void setupDesktopIntegration();  // desktop.cpp: shortcuts, answer keys, names, tab order
+    void poolLoaded(const QString& path);
+    void fillRecentMenu();
+    void showSettingsWarning();
     QLabel* panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
 
     std::unique_ptr<Dialogs> dlg;
     std::unique_ptr<TestRun> run;
+    std::unique_ptr<brimlow::Settings> prefs;
+    QMenu* recent = nullptr;  // the Open button's menu of recent pools
     Tfalsche* falsche = nullptr;
     TReview* review = nullptr;  // made at its first use
     THistory* history = nullptr;  // made at its first use
@@ -132,7 +145,6 @@ private:
     qint64 attemptId = 0;            // the history's record of this test, 0 before its first evaluation
     quint64 attemptSerial = 0;       // the test that attemptId belongs to
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
-    QString lastFolder;
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;

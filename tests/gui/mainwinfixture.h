@@ -24,10 +24,13 @@
 // A main window whose boxes are answered by FakeDialogs, and pool files written for the test.
 struct MainWindowFixture {
     FakeDialogs::Script script;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(std::make_unique<FakeDialogs>(&script));
+    QTemporaryDir settingsDir;  // each window keeps its preferences apart from the other tests'
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(std::make_unique<FakeDialogs>(&script), nullptr,
+                                                            std::make_unique<brimlow::Settings>(settingsFile()));
     QTemporaryDir dir;
 
     TForm1& f() { return *form; }
+    QString settingsFile() const { return settingsDir.filePath(QStringLiteral("settings.ini")); }
     brimlow::PoolState& s() { return form->state(); }
 
     // Writes `lines` with CR LF line ends and returns the file's path.

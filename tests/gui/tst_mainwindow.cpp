@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -32,6 +33,8 @@ private slots:
     void openDialogFolder();
     void infopoolButton();
     void fontDialog();
+    void preferencesKept();
+    void recentPools();
     void closeAsks_data();
     void closeAsks();
     void randomSwitch();
@@ -369,6 +372,58 @@ void TestMainWindow::infopoolButton()
     ctl<QToolButton>(fx.f(), "infopool")->click();
     QCOMPARE(fx.script.shown, QStringList(QStringLiteral("information: Copyright: not available.")));
     QCOMPARE(fx.script.captions, QStringList(QStringLiteral("Information")));
+}
+
+// The font, the pool folder and the recent pools reach the next window on the same settings.
+void TestMainWindow::preferencesKept()
+{
+    MainWindowFixture fx;
+    QFont chosen(QStringLiteral("Serif"));
+    chosen.setPointSize(14);
+    fx.script.fontAnswer = [&](const QFont&) { return chosen; };
+    fx.f().fontClick();
+    const QString a = fx.writePool(QStringLiteral("a.bml"), MainWindowFixture::poolLines({QStringLiteral("A")}));
+    fx.script.openAnswers << a;
+    fx.f().openClick();
+    fx.f().openPool(fx.writePool(QStringLiteral("b.bml"), MainWindowFixture::poolLines({QStringLiteral("A")})));
+
+    FakeDialogs::Script script;
+    TForm1 again(std::make_unique<FakeDialogs>(&script), nullptr, std::make_unique<brimlow::Settings>(fx.settingsFile()));
+    QCOMPARE(again.questionFont().pointSize(), 14);
+    QCOMPARE(ctl<QPlainTextEdit>(again, "Memo1")->font().pointSize(), 14);
+    QCOMPARE(again.lastPoolFolder(), QFileInfo(a).absolutePath());
+    again.openClick();
+    QCOMPARE(script.lastOpenFolder, QFileInfo(a).absolutePath());
+    QStringList entries;
+    for (QAction* act : again.recentMenu()->actions())
+        entries << act->text();
+    QCOMPARE(entries, QStringList({QDir::toNativeSeparators(fx.dir.filePath(QStringLiteral("b.bml"))),
+                                   QDir::toNativeSeparators(a)}));
+}
+
+// A recent entry opens its pool as Open does; one whose file is gone leaves the list with a message.
+void TestMainWindow::recentPools()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    auto* open = ctl<QToolButton>(f, "open");
+    QCOMPARE(open->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(open->menu(), f.recentMenu());
+    const QString a = fx.writePool(QStringLiteral("a.bml"), MainWindowFixture::poolLines({QStringLiteral("A")}));
+    const QString b = fx.writePool(QStringLiteral("b.bml"), MainWindowFixture::poolLines({QStringLiteral("A"), QStringLiteral("B")}));
+    f.openPool(a);
+    f.openPool(b);
+    fx.script.shown.clear();
+    f.recentMenu()->actions().at(1)->trigger();
+    QCOMPARE(f.state().QuestionCount, 1);
+    QCOMPARE(f.settings().recentPools(), QStringList({a, b}));
+    QVERIFY(QFile::remove(b));
+    fx.script.shown.clear();
+    f.recentMenu()->actions().at(1)->trigger();
+    QCOMPARE(fx.script.shown, QStringList(QStringLiteral("message: ") + brimlow::Settings::vanishedPoolMessage(b)));
+    QCOMPARE(f.settings().recentPools(), QStringList(a));
+    QCOMPARE(f.recentMenu()->actions().size(), 1);
+    QCOMPARE(f.state().QuestionCount, 1);
 }
 
 void TestMainWindow::fontDialog()
