@@ -115,7 +115,7 @@
     </message>
     <message>
         <source>Remark:</source>
-        <translation>Bemerkung:</translation>
+        <translation>Hinweis:</translation>
     </message>
     <message>
         <source>picture could not be read</source>
@@ -344,11 +344,11 @@
     </message>
     <message>
         <source>Remark</source>
-        <translation>Bemerkung</translation>
+        <translation>Hinweis</translation>
     </message>
     <message>
         <source>Intermediate result</source>
-        <translation>Zwischenergebnis</translation>
+        <translation>Zwischenstand</translation>
     </message>
     <message>
         <source>Here can you break the test. The result is from<byte value="xd"/>your have answer question</source>
@@ -669,7 +669,7 @@
     </message>
     <message>
         <source>Remark:</source>
-        <translation>Bemerkung:</translation>
+        <translation>Hinweis:</translation>
     </message>
     <message>
         <source>Previous</source>
@@ -767,7 +767,7 @@
     </message>
     <message>
         <source>No remark for this question available</source>
-        <translation>Für diese Frage ist keine Bemerkung vorhanden</translation>
+        <translation>Für diese Frage ist kein Hinweis vorhanden</translation>
     </message>
     <message>
         <source>All answer are wrong. Please try again.</source>
@@ -894,11 +894,11 @@ Alle Antworten sind falsch. </translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>Review...</source>
-        <translation>Durchsicht...</translation>
+        <translation>Zeigen...</translation>
     </message>
 </context>
 <context>
@@ -937,11 +937,11 @@ Schaltfläche LÖSUNG ausgeblendet</translation>
     </message>
     <message>
         <source>Show Button Internediate Result</source>
-        <translation>Schaltfläche Zwischenergebnis</translation>
+        <translation>Zwischenstand zeigen</translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>More minutes</source>
