@@ -77,11 +77,11 @@ bool TestRun::finishOpen(const QString& file)
 
 bool TestRun::loadPool(const QString& file)
 {
-    const std::string path = QFile::encodeName(file).toStdString();
-    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, path);
+    const std::string encoded = QFile::encodeName(file).toStdString();
+    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, encoded);
     const QString text = QString::fromStdString(r.message);
     // The loader speaks English; its known messages are rebuilt here in the user's language.
-    const QString shownPath = QString::fromStdString(path);
+    const QString shownPath = QString::fromStdString(encoded);
     const QString readPrefix = QStringLiteral("Database ") + shownPath + QStringLiteral(" can't be read: ");
     switch (r.status) {
     case brimlow::LoadStatus::CannotOpen:
