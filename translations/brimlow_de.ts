@@ -284,7 +284,7 @@
     </message>
     <message>
         <source>Open</source>
-        <translation>Öffnen</translation>
+        <translation>Laden</translation>
     </message>
     <message>
         <source>Start</source>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>Close</source>
-        <translation>Schließen</translation>
+        <translation>Ende</translation>
     </message>
     <message>
         <source>Close this program</source>
@@ -304,7 +304,7 @@
     </message>
     <message>
         <source>Evaluate</source>
-        <translation>Auswerten</translation>
+        <translation>Ergebnis</translation>
     </message>
     <message>
         <source>Evaluate the test</source>
@@ -320,7 +320,7 @@
     </message>
     <message>
         <source>About this pool</source>
-        <translation>Über diesen Fragenkatalog</translation>
+        <translation>Katalog-Info</translation>
     </message>
     <message>
         <source>Flag this question for review</source>

@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
+#include "app/translations.h"
 #include "widgets/icons.h"
 
 int main(int argc, char** argv)
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         return cl.exitCode;
 
     QApplication app(argc, argv);
+    const brimlow::Translations translations;
     QApplication::setStyle(new brimlow::LeanStyle);
     QApplication::setApplicationName(QStringLiteral("brimlow"));
     QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
