@@ -2,6 +2,204 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>question %1</source>
+        <translation>Frage %1</translation>
+    </message>
+</context>
+<context>
+    <name>AnswerControls</name>
+    <message>
+        <source>Answer</source>
+        <translation>Antwort</translation>
+    </message>
+    <message>
+        <source>Answer %1</source>
+        <translation>Antwort %1</translation>
+    </message>
+</context>
+<context>
+    <name>EvaluationReport</name>
+    <message>
+        <source>%1 h %2 min %3 s</source>
+        <translation>%1 h %2 min %3 s</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>ein</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>Retake of %1</source>
+        <translation>Wiederholung von %1</translation>
+    </message>
+    <message>
+        <source>Pool file:</source>
+        <translation>Katalogdatei:</translation>
+    </message>
+    <message>
+        <source>Pool:</source>
+        <translation>Fragenkatalog:</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Evaluated:</source>
+        <translation>Ausgewertet:</translation>
+    </message>
+    <message>
+        <source>Time taken:</source>
+        <translation>Benötigte Zeit:</translation>
+    </message>
+    <message>
+        <source>Time limit:</source>
+        <translation>Zeitlimit:</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keines</translation>
+    </message>
+    <message>
+        <source>Testing mode:</source>
+        <translation>Prüfungsmodus:</translation>
+    </message>
+    <message>
+        <source>Random order:</source>
+        <translation>Zufällige Reihenfolge:</translation>
+    </message>
+    <message>
+        <source>Intermediate result:</source>
+        <translation>Zwischenergebnis:</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>Ergebnis:</translation>
+    </message>
+    <message>
+        <source>Right answers:</source>
+        <translation>Richtige Antworten:</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Frage %1 von %2</translation>
+    </message>
+    <message>
+        <source> (question %1 of the whole pool)</source>
+        <translation> (Frage %1 des gesamten Katalogs)</translation>
+    </message>
+    <message>
+        <source>Flagged</source>
+        <translation>Markiert</translation>
+    </message>
+    <message>
+        <source>Verdict:</source>
+        <translation>Bewertung:</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>Hinweis:</translation>
+    </message>
+    <message>
+        <source>picture could not be read</source>
+        <translation>Bild konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Evaluation of %1</source>
+        <translation>Auswertung von %1</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Web page (*.html *.htm)</source>
+        <translation>Webseite (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Richtig</translation>
+    </message>
+    <message>
+        <source>Wrong</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>Not answered</source>
+        <translation>Nicht beantwortet</translation>
+    </message>
+    <message>
+        <source>right answer</source>
+        <translation>richtige Antwort</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>The PDF could not be made.</source>
+        <translation>Das PDF konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1:
+%2</source>
+        <translation>Der Bericht konnte nicht als %1 gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The report could not be printed on %1.</source>
+        <translation>Der Bericht konnte nicht auf %1 gedruckt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDb</name>
+    <message>
+        <source>the folder %1 cannot be created</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The history was written by a newer version of this program. It is shown, but this version cannot record into it.</source>
+        <translation>Der Verlauf wurde von einer neueren Version dieses Programms geschrieben. Er wird angezeigt, aber diese Version kann nichts darin aufzeichnen.</translation>
+    </message>
+    <message>
+        <source>the damaged file %1 cannot be moved aside</source>
+        <translation>die beschädigte Datei %1 kann nicht beiseitegelegt werden</translation>
+    </message>
+    <message>
+        <source>The history file was damaged. It has been moved aside to %1 and a new history has been started.</source>
+        <translation>Die Verlaufsdatei war beschädigt. Sie wurde nach %1 verschoben und ein neuer Verlauf wurde begonnen.</translation>
+    </message>
+    <message>
+        <source>Your results cannot be added to the history (%1). Tests go on as usual, but they are not recorded while this lasts.</source>
+        <translation>Ihre Ergebnisse können nicht in den Verlauf aufgenommen werden (%1). Tests laufen wie gewohnt weiter, werden aber so lange nicht aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>The history cannot be read.</source>
+        <translation>Der Verlauf kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
     <name>ResumeFile</name>
     <message>
         <source>The running test cannot be saved in %1, so it could not be resumed after an interruption.</source>
@@ -41,6 +239,717 @@
     <message>
         <source>The file %1 no longer exists. It has been removed from the recent pools.</source>
         <translation>Die Datei %1 existiert nicht mehr. Sie wurde aus der Liste der zuletzt geöffneten Fragenkataloge entfernt.</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>%1 © 2026 the BRIMLOW authors</source>
+        <translation>%1 © 2026 die BRIMLOW-Autoren</translation>
+    </message>
+    <message>
+        <source>Free software under the MIT licence</source>
+        <translation>Freie Software unter der MIT-Lizenz</translation>
+    </message>
+    <message>
+        <source>Homepage:</source>
+        <translation>Homepage:</translation>
+    </message>
+    <message>
+        <source>EMAIL:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Go to preview database</source>
+        <translation>Zur vorherigen Frage</translation>
+    </message>
+    <message>
+        <source>Go to the next database</source>
+        <translation>Zur nächsten Frage</translation>
+    </message>
+    <message>
+        <source>Change Font</source>
+        <translation>Schriftart ändern</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Start the test</source>
+        <translation>Test starten</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Close this program</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <source>Evaluate</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Evaluate the test</source>
+        <translation>Test auswerten</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>About this program</source>
+        <translation>Über dieses Programm</translation>
+    </message>
+    <message>
+        <source>About this pool</source>
+        <translation>Katalog-Info</translation>
+    </message>
+    <message>
+        <source>Flag this question for review</source>
+        <translation>Frage zur Durchsicht markieren</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Solution</source>
+        <translation>Lösung</translation>
+    </message>
+    <message>
+        <source>Here can you see the right answer</source>
+        <translation>Hier sehen Sie die richtige Antwort</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Intermediate result</source>
+        <translation>Zwischenstand</translation>
+    </message>
+    <message>
+        <source>Here can you break the test. The result is from<byte value="xd"/>your have answer question</source>
+        <translation>Hier können Sie den Test unterbrechen. Das Ergebnis bezieht sich<byte value="xd"/>auf die beantworteten Fragen</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Zufall</translation>
+    </message>
+    <message>
+        <source>Flagged for review</source>
+        <translation>Zur Durchsicht markiert</translation>
+    </message>
+    <message>
+        <source>Time Left</source>
+        <translation>Restzeit</translation>
+    </message>
+    <message>
+        <source>Brimlow Files (*.bml)</source>
+        <translation>Brimlow-Dateien (*.bml)</translation>
+    </message>
+    <message>
+        <source>Brimlow files cryted (*.bmx)</source>
+        <translation>Brimlow-Dateien verschlüsselt (*.bmx)</translation>
+    </message>
+    <message>
+        <source>Are you sure, you want exit this program?</source>
+        <translation>Möchten Sie das Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Question number</source>
+        <translation>Fragennummer</translation>
+    </message>
+    <message>
+        <source>Next question number</source>
+        <translation>Nächste Fragennummer</translation>
+    </message>
+    <message>
+        <source>Previous question number</source>
+        <translation>Vorherige Fragennummer</translation>
+    </message>
+    <message>
+        <source>Wrong answers</source>
+        <translation>Falsche Antworten</translation>
+    </message>
+</context>
+<context>
+    <name>TForm2</name>
+    <message>
+        <source>Error Reading File!</source>
+        <translation>Fehler beim Lesen der Datei!</translation>
+    </message>
+    <message>
+        <source>Error Opening File %1!</source>
+        <translation>Fehler beim Öffnen der Datei %1!</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
+    <name>THistory</name>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>retake</source>
+        <translation>Wiederholung</translation>
+    </message>
+    <message>
+        <source>practice</source>
+        <translation>Übung</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n min</source>
+        <translation>
+            <numerusform>%n min</numerusform>
+            <numerusform>%n min</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no limit</source>
+        <translation>ohne Limit</translation>
+    </message>
+    <message>
+        <source>testing mode</source>
+        <translation>Prüfungsmodus</translation>
+    </message>
+    <message>
+        <source>random order</source>
+        <translation>zufällige Reihenfolge</translation>
+    </message>
+    <message>
+        <source>interim result</source>
+        <translation>Zwischenergebnis</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Pool</source>
+        <translation>Fragenkatalog</translation>
+    </message>
+    <message>
+        <source>Questions</source>
+        <translation>Fragen</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Richtig</translation>
+    </message>
+    <message>
+        <source>Percentage</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <source>Time taken</source>
+        <translation>Benötigte Zeit</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3 of %4 right, %5</source>
+        <translation>%1, %2: %3 von %4 richtig, %5</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Gestellt</translation>
+    </message>
+    <message>
+        <source>Wrong</source>
+        <translation>Falsch</translation>
+    </message>
+    <message>
+        <source>Miss rate</source>
+        <translation>Fehlerquote</translation>
+    </message>
+    <message>
+        <source>Last miss</source>
+        <translation>Zuletzt falsch</translation>
+    </message>
+    <message>
+        <source>Question %1</source>
+        <translation>Frage %1</translation>
+    </message>
+    <message>
+        <source>A question no longer in the pool</source>
+        <translation>Eine Frage, die nicht mehr im Katalog ist</translation>
+    </message>
+    <message>
+        <source>%1, wrong %2 of %3 times: %4</source>
+        <translation>%1, %2 von %3 Mal falsch: %4</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Your recorded attempts, their percentage over time and your hardest questions</source>
+        <translation>Ihre aufgezeichneten Versuche, ihr Prozentwert im Zeitverlauf und Ihre schwierigsten Fragen</translation>
+    </message>
+    <message>
+        <source>&amp;All pools</source>
+        <translation>&amp;Alle Kataloge</translation>
+    </message>
+    <message>
+        <source>List the attempts of every pool, not only of the pool on show</source>
+        <translation>Die Versuche aller Kataloge auflisten, nicht nur die des angezeigten</translation>
+    </message>
+    <message>
+        <source>Attempts</source>
+        <translation>Versuche</translation>
+    </message>
+    <message>
+        <source>Hardest questions</source>
+        <translation>Schwierigste Fragen</translation>
+    </message>
+    <message>
+        <source>Whole pool</source>
+        <translation>Ganzer Katalog</translation>
+    </message>
+    <message>
+        <source>Retake or practice</source>
+        <translation>Wiederholung oder Übung</translation>
+    </message>
+    <message>
+        <source>Percentage over time</source>
+        <translation>Prozent im Zeitverlauf</translation>
+    </message>
+    <message>
+        <source>&amp;Practise weakest...</source>
+        <translation>Schwächste &amp;üben...</translation>
+    </message>
+    <message>
+        <source>Start a test of the questions you miss most often</source>
+        <translation>Einen Test mit den Fragen starten, die Sie am häufigsten falsch beantworten</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>CSV &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Forget this pool...</source>
+        <translation>Diesen Katalog &amp;vergessen...</translation>
+    </message>
+    <message>
+        <source>Forget a&amp;ll...</source>
+        <translation>A&amp;lles vergessen...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>No pool is open: the attempts of every pool are listed.</source>
+        <translation>Kein Katalog geöffnet: Die Versuche aller Kataloge werden aufgelistet.</translation>
+    </message>
+    <message>
+        <source>Pool: %1</source>
+        <translation>Fragenkatalog: %1</translation>
+    </message>
+    <message>
+        <source>Open a pool to see its progress</source>
+        <translation>Öffnen Sie einen Katalog, um seinen Fortschritt zu sehen</translation>
+    </message>
+    <message>
+        <source>No attempts of this pool yet</source>
+        <translation>Noch keine Versuche mit diesem Katalog</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n attempt(s) from %1 to %2; the last one %3</source>
+        <translation>
+            <numerusform>%n Versuch vom %1 bis %2; der letzte %3</numerusform>
+            <numerusform>%n Versuche vom %1 bis %2; der letzte %3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Practise weakest</source>
+        <translation>Schwächste üben</translation>
+    </message>
+    <message>
+        <source>Number of questions:</source>
+        <translation>Anzahl der Fragen:</translation>
+    </message>
+    <message>
+        <source>No question of this pool has been answered wrongly yet.</source>
+        <translation>Noch keine Frage dieses Katalogs wurde falsch beantwortet.</translation>
+    </message>
+    <message>
+        <source>Attempts (*.csv)</source>
+        <translation>Versuche (*.csv)</translation>
+    </message>
+    <message>
+        <source>Attempts and their questions, two files (*.csv)</source>
+        <translation>Versuche und ihre Fragen, zwei Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
+    </message>
+    <message>
+        <source>The history could not be exported:<byte value="xd"/>
+%1</source>
+        <translation>Der Verlauf konnte nicht exportiert werden:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Forget every recorded attempt of &quot;%1&quot;? This cannot be undone.</source>
+        <translation>Alle aufgezeichneten Versuche von „%1“ vergessen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Forget every recorded attempt of every pool? This cannot be undone.</source>
+        <translation>Alle aufgezeichneten Versuche aller Kataloge vergessen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TReview</name>
+    <message>
+        <source>Review</source>
+        <translation>Durchsicht</translation>
+    </message>
+    <message>
+        <source>Flagged</source>
+        <translation>Markiert</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Verdict:</source>
+        <translation>Bewertung:</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>Hinweis:</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Previous question (Alt+Left)</source>
+        <translation>Vorherige Frage (Alt+Links)</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Next question (Alt+Right)</source>
+        <translation>Nächste Frage (Alt+Rechts)</translation>
+    </message>
+    <message>
+        <source>Only wrong answers</source>
+        <translation>Nur falsche Antworten</translation>
+    </message>
+    <message>
+        <source>Only flagged questions</source>
+        <translation>Nur markierte Fragen</translation>
+    </message>
+    <message>
+        <source>Retake wrong answers</source>
+        <translation>Falsche Antworten wiederholen</translation>
+    </message>
+    <message>
+        <source>Back to the whole pool</source>
+        <translation>Zurück zum ganzen Katalog</translation>
+    </message>
+    <message>
+        <source>Save report...</source>
+        <translation>Bericht speichern...</translation>
+    </message>
+    <message>
+        <source>Print...</source>
+        <translation>Drucken...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Review: %1</source>
+        <translation>Durchsicht: %1</translation>
+    </message>
+    <message>
+        <source>There are no questions to review.</source>
+        <translation>Es gibt keine Fragen zum Durchsehen.</translation>
+    </message>
+    <message>
+        <source>No question matches the filters.</source>
+        <translation>Keine Frage entspricht den Filtern.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>%1 von %2 angezeigt</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Frage %1 von %2</translation>
+    </message>
+    <message>
+        <source>(question %1 of the whole pool)</source>
+        <translation>(Frage %1 des gesamten Katalogs)</translation>
+    </message>
+    <message>
+        <source>not among the %1 shown</source>
+        <translation>nicht unter den %1 angezeigten</translation>
+    </message>
+</context>
+<context>
+    <name>TUrlLabel</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>TestRun</name>
+    <message>
+        <source>The answer is right</source>
+        <translation>Die Antwort ist richtig</translation>
+    </message>
+    <message>
+        <source>The right answer is: </source>
+        <translation>Die richtige Antwort ist: </translation>
+    </message>
+    <message>
+        <source>%1 wrong answers</source>
+        <translation>%1 falsche Antworten</translation>
+    </message>
+    <message>
+        <source>No remark for this question available</source>
+        <translation>Für diese Frage ist kein Hinweis vorhanden</translation>
+    </message>
+    <message>
+        <source>All answer are wrong. Please try again.</source>
+        <translation>Alle Antworten sind falsch. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>You answer right: %1 question <byte value="xd"/>
+but no question has been reached yet.</source>
+        <translation>Richtig beantwortet: %1 Fragen <byte value="xd"/>
+aber noch keine Frage wurde erreicht.</translation>
+    </message>
+    <message>
+        <source>You answer right: %1 question from %2 <byte value="xd"/>
+and your result are </source>
+        <translation>Richtig beantwortet: %1 von %2 Fragen <byte value="xd"/>
+Ihr Ergebnis beträgt </translation>
+    </message>
+    <message>
+        <source>Your result are 0%<byte value="xd"/>
+All answers are wrong. </source>
+        <translation>Ihr Ergebnis beträgt 0 %<byte value="xd"/>
+Alle Antworten sind falsch. </translation>
+    </message>
+    <message>
+        <source>%1 from %2 are right --&gt; 0%</source>
+        <translation>%1 von %2 richtig --&gt; 0%</translation>
+    </message>
+    <message>
+        <source>Your result are </source>
+        <translation>Ihr Ergebnis beträgt </translation>
+    </message>
+    <message>
+        <source>%1 from %2 are right --&gt; </source>
+        <translation>%1 von %2 richtig --&gt; </translation>
+    </message>
+    <message>
+        <source>Answer %1</source>
+        <translation>Antwort %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Retake of %1: %n question(s)</source>
+        <translation>
+            <numerusform>Wiederholung von %1: %n Frage</numerusform>
+            <numerusform>Wiederholung von %1: %n Fragen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Practice from %1: %n question(s)</source>
+        <translation>
+            <numerusform>Übung aus %1: %n Frage</numerusform>
+            <numerusform>Übung aus %1: %n Fragen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Frage %1 von %2</translation>
+    </message>
+    <message>
+        <source>End of Database</source>
+        <translation>Ende des Fragenkatalogs</translation>
+    </message>
+    <message>
+        <source>You have answer %1 question</source>
+        <translation>Sie haben %1 Fragen beantwortet</translation>
+    </message>
+    <message>
+        <source>Please start test first</source>
+        <translation>Bitte starten Sie zuerst den Test</translation>
+    </message>
+    <message>
+        <source>Database %1 can&apos;t be open</source>
+        <translation>Der Fragenkatalog %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Database %1 can&apos;t be read: %2</source>
+        <translation>Der Fragenkatalog %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Not available in this version.</source>
+        <translation>In dieser Version nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>This pool has more than 500 questions; only the first 500 are loaded.</source>
+        <translation>Dieser Fragenkatalog hat mehr als 500 Fragen; nur die ersten 500 werden geladen.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please Open database first</source>
+        <translation>Bitte öffnen Sie zuerst einen Fragenkatalog</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Kein Limit</translation>
+    </message>
+    <message>
+        <source>Test started at: %1</source>
+        <translation>Test gestartet um: %1</translation>
+    </message>
+    <message>
+        <source>The test end&apos;s: %1 sec.</source>
+        <translation>Der Test endet in: %1 s</translation>
+    </message>
+    <message>
+        <source>The test is over Time out.</source>
+        <translation>Der Test ist vorbei: Zeit abgelaufen.</translation>
+    </message>
+    <message>
+        <source>The time is over. Test end.</source>
+        <translation>Die Zeit ist abgelaufen. Der Test endet.</translation>
+    </message>
+    <message>
+        <source>%1:%2 Min</source>
+        <translation>%1:%2 Min.</translation>
+    </message>
+</context>
+<context>
+    <name>Tfalsche</name>
+    <message>
+        <source>Wrong Answer</source>
+        <translation>Falsche Antwort</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Review...</source>
+        <translation>Zeigen...</translation>
+    </message>
+</context>
+<context>
+    <name>Toption</name>
+    <message>
+        <source>Option</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Min. for the complete test
+0 no limit</source>
+        <translation>Minuten für den ganzen Test
+0 = ohne Limit</translation>
+    </message>
+    <message>
+        <source>Testingmode</source>
+        <translation>Prüfung</translation>
+    </message>
+    <message>
+        <source>When this button are enabled, 
+the button ANSWER in the program are disabled</source>
+        <translation>Ist dies eingeschaltet, ist die
+Schaltfläche LÖSUNG ausgeblendet</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Zufall</translation>
+    </message>
+    <message>
+        <source>Here can you mark for random question.</source>
+        <translation>Hier wählen Sie zufällige Fragen.</translation>
+    </message>
+    <message>
+        <source>Choice random the question</source>
+        <translation>Fragen in zufälliger Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Show Button Internediate Result</source>
+        <translation>Zwischenstand zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>More minutes</source>
+        <translation>Mehr Minuten</translation>
+    </message>
+    <message>
+        <source>Fewer minutes</source>
+        <translation>Weniger Minuten</translation>
     </message>
 </context>
 </TS>

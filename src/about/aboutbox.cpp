@@ -35,7 +35,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(u"AboutBox"_s);
-    setWindowTitle(u"About"_s);
+    setWindowTitle(tr("About"));
     setFixedSize(boxWidth, boxHeight);
 
     // Lowered outer and raised inner bevel: an etched frame.
@@ -45,8 +45,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
 
-    const QString lines[] = {productName + u" \u00a9 2026 the BRIMLOW authors"_s,
-                             u"Free software under the MIT licence"_s};
+    const QString lines[] = {tr("%1 © 2026 the BRIMLOW authors").arg(productName),
+                             tr("Free software under the MIT licence")};
     Label1 = new QLabel(lines[0] + u"\n"_s + lines[1], Panel1);
     Label1->setObjectName(u"Label1"_s);
     Label1->setAlignment(Qt::AlignCenter);
@@ -62,9 +62,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     }
     Label1->setFont(bold);
 
-    Label2 = new QLabel(u"Homepage:"_s, Panel1);
+    Label2 = new QLabel(tr("Homepage:"), Panel1);
     Label2->setObjectName(u"Label2"_s);
-    Label3 = new QLabel(u"EMAIL:"_s, Panel1);
+    Label3 = new QLabel(tr("EMAIL:"), Panel1);
     Label3->setObjectName(u"Label3"_s);
 
     UrlLabel1 = new TUrlLabel(Panel1);
@@ -99,7 +99,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     panelLayout->addLayout(centred);
     panelLayout->addStretch();
 
-    OKButton = new QPushButton(u"OK"_s, this);
+    OKButton = new QPushButton(tr("OK"), this);
     OKButton->setObjectName(u"OKButton"_s);
     OKButton->setDefault(true);
     OKButton->setFixedSize(75, 25);

@@ -90,7 +90,7 @@ TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent)
     setFont(f);
 
     menu = new QMenu(this);
-    copyAction = menu->addAction(u"Copy"_s);
+    copyAction = menu->addAction(tr("Copy"));
     connect(copyAction, &QAction::triggered, this, &TUrlLabel::copyClick);
 }
 

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         return cl.exitCode;
 
     QApplication app(argc, argv);
-    brimlow::Translations translations;
+    const brimlow::Translations translations;
     QApplication::setStyle(new brimlow::LeanStyle);
     QApplication::setOrganizationName(QStringLiteral("brimlow"));
     QApplication::setApplicationName(QStringLiteral("brimlow"));

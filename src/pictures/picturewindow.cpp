@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/picturewindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -54,18 +55,18 @@ QImage loadPicture(const QString& path, QString& error)
     // Only a regular file is read: a named pipe or a device would block or never end.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        error = QStringLiteral("Error Reading File!");
+        error = QCoreApplication::translate("TForm2", "Error Reading File!");
         return {};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Error Opening File ") + path + QStringLiteral("!");
+        error = QCoreApplication::translate("TForm2", "Error Opening File %1!").arg(path);
         return {};
     }
     QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull())
-        error = QStringLiteral("Error Reading File!");
+        error = QCoreApplication::translate("TForm2", "Error Reading File!");
     return image;
 }
 
@@ -87,7 +88,7 @@ QString picturePath(const std::string& poolFolder, const std::string& picture)
 TForm2::TForm2(const QImage& picture, const QRect& screenArea, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Picture"));
+    setWindowTitle(tr("Picture"));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

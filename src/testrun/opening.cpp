@@ -77,23 +77,31 @@ bool TestRun::finishOpen(const QString& file)
 
 bool TestRun::loadPool(const QString& file)
 {
-    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, QFile::encodeName(file).toStdString());
+    const std::string encoded = QFile::encodeName(file).toStdString();
+    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, encoded);
     const QString text = QString::fromStdString(r.message);
+    // The loader speaks English; its known messages are rebuilt here in the user's language.
+    const QString shownPath = QString::fromStdString(encoded);
+    const QString readPrefix = QStringLiteral("Database ") + shownPath + QStringLiteral(" can't be read: ");
     switch (r.status) {
     case brimlow::LoadStatus::CannotOpen:
+        view.dialogs().errorBox(view.boxParent(), tr("Database %1 can't be open").arg(shownPath));
+        return false;
     case brimlow::LoadStatus::ReadError:
-        view.dialogs().errorBox(view.boxParent(), text);
+        view.dialogs().errorBox(view.boxParent(),
+                                text.startsWith(readPrefix)
+                                    ? tr("Database %1 can't be read: %2").arg(shownPath, text.mid(readPrefix.size()))
+                                    : text);
         return false;
     case brimlow::LoadStatus::Enciphered:
-        view.dialogs().message(view.boxParent(), text);
+        view.dialogs().message(view.boxParent(), tr("Not available in this version."));
         return false;
     case brimlow::LoadStatus::Ok:
         break;
     }
     if (r.tooManyQuestions)
         view.dialogs().message(view.boxParent(),
-                               QString::fromUtf8(brimlow::TooManyQuestionsMessage.data(),
-                                                 static_cast<qsizetype>(brimlow::TooManyQuestionsMessage.size())));
+                               tr("This pool has more than 500 questions; only the first 500 are loaded."));
     return true;
 }
 

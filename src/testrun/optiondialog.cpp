@@ -13,7 +13,7 @@
 Toption::Toption(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("option"));
-    setWindowTitle(QStringLiteral("Option"));
+    setWindowTitle(tr("Option"));
     if (parent)
         setFont(parent->font());
     setFixedSize(463, 307);
@@ -26,28 +26,28 @@ Toption::Toption(QWidget* parent) : QDialog(parent)
 
     SpinEdit1 = new TSpinEdit(this);
     name(SpinEdit1, "SpinEdit1", 80, 32, 121, 22);
-    Label1 = new QLabel(QStringLiteral("Min. for the complete test\n0 no limit"), this);
+    Label1 = new QLabel(tr("Min. for the complete test\n0 no limit"), this);
     name(Label1, "Label1", 216, 30, 220, 30);
 
-    testingmode = new QCheckBox(QStringLiteral("Testingmode"), this);
+    testingmode = new QCheckBox(tr("Testingmode"), this);
     name(testingmode, "testingmode", 80, 88, 97, 17);
     Label2 = new QLabel(
-        QStringLiteral("When this button are enabled, \nthe button ANSWER in the program are disabled"),
+        tr("When this button are enabled, \nthe button ANSWER in the program are disabled"),
         this);
     name(Label2, "Label2", 184, 82, 270, 30);
 
-    chance = new QCheckBox(QStringLiteral("Random"), this);
+    chance = new QCheckBox(tr("Random"), this);
     name(chance, "chance", 78, 143, 97, 17);
-    chance->setToolTip(QStringLiteral("Here can you mark for random question."));
-    Label3 = new QLabel(QStringLiteral("Choice random the question"), this);
+    chance->setToolTip(tr("Here can you mark for random question."));
+    Label3 = new QLabel(tr("Choice random the question"), this);
     name(Label3, "Label3", 184, 143, 250, 17);
 
-    zwischen = new QCheckBox(QStringLiteral("Show Button Internediate Result"), this);
+    zwischen = new QCheckBox(tr("Show Button Internediate Result"), this);
     name(zwischen, "zwischen", 80, 184, 209, 17);
     zwischen->setChecked(true);
 
     BitBtn1 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
     name(BitBtn1, "BitBtn1", 192, 232, 75, 25);
     BitBtn1->setDefault(true);
 

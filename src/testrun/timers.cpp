@@ -27,6 +27,6 @@ void TestRun::Timer2Timer()
     } else {
         --s.SecondsLeft;
         view.setPanel(StatusPanel::TimeLeft,
-                      QString::asprintf("%lld:%2d Min", static_cast<long long>(s.MinutesLeft), static_cast<int>(s.SecondsLeft)));
+                      tr("%1:%2 Min").arg(static_cast<long long>(s.MinutesLeft)).arg(static_cast<int>(s.SecondsLeft), 2));
     }
 }

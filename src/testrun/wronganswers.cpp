@@ -11,12 +11,12 @@
 Tfalsche::Tfalsche(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("falsche"));
-    setWindowTitle(QStringLiteral("Wrong Answer"));
+    setWindowTitle(tr("Wrong Answer"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(0, 0, 129, 401);
     BitBtn1 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(32, 408, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
