@@ -38,7 +38,8 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # CI builds with warnings as errors.
+    configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMLOW_WERROR=ON
     cmake --build build -j"$jobs"
     (cd build && ctest --output-on-failure -j"$jobs") | tee build/ctest.log
     configure build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIMLOW_SANITIZE=ON -DBRIMLOW_BUILD_BENCH=OFF
