@@ -434,7 +434,7 @@ ExportResult WriteGift(const PoolState& s)
             continue;
         }
         const bool html = asHtml(q.text, q.picture);
-        g += field(q.text, false, q.picture);
+        g += field(q.text, false, q.picture.empty() ? std::string() : ImageSourceFor(q.picture));
         g += " {\n";
         const int wrongCount = static_cast<int>(q.answers.size()) - q.rightCount;
         // "=" marks the one right answer; several right answers (or no wrong one, which GIFT would

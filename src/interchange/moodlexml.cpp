@@ -509,7 +509,7 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
                 pictureName = QFileInfo(file.fileName()).fileName();
                 source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
             } else {
-                source = q.picture;
+                source = ImageSourceFor(q.picture);
                 out.issues.push_back(
                     {i,
                      u8(Interchange::tr("picture %1 not found; only its name is written").arg(qs(q.picture))),

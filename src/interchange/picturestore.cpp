@@ -104,4 +104,12 @@ std::string PictureFromImageSource(const QString& written,
     return source.toStdString();
 }
 
+std::string ImageSourceFor(const std::string& picture)
+{
+    std::string error;
+    if (PictureFromImageSource(qs(picture), nullptr, {}, error) == picture)
+        return picture;
+    return "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(qs(picture)).toStdString();
+}
+
 } // namespace brimlow::interchange

@@ -35,4 +35,9 @@ std::string PictureFromImageSource(const QString& source,
                                    const std::function<const QByteArray*(const QString& path)>& embedded,
                                    const std::string& folder, std::string& error);
 
+// The image source that PictureFromImageSource reads back as `picture` (a file name, not
+// embedded): the name itself, or where it would be misread (a URL, "@@PLUGINFILE@@"), the name
+// percent-encoded behind "@@PLUGINFILE@@/".
+std::string ImageSourceFor(const std::string& picture);
+
 } // namespace brimlow::interchange

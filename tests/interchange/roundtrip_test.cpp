@@ -147,6 +147,9 @@ const std::vector<TrickyCase> TrickyCases = {
                                "spaces\xC2\xA0")},
     {"PictureAndRemarkLines", "#1\nWhich planet?\n#2\nXA: Mars\n B: Venus\n#3\nFirst line of the "
                               "remark\nsecond  line\n#4\nmars.png\n#\n"},
+    {"PictureNamedLikeAnEmbeddedOne", "#1\nQ\n#2\nXA: a\n B: b\n#4\n@@PLUGINFILE@@/saturn.png\n#\n"},
+    {"PictureNamedLikeAUrl", "#1\nQ\n#2\nXA: a\n B: b\n#4\nhttps://example.org/saturn.png\n#\n"},
+    {"PictureNamedLikeData", "#1\nQ\n#2\nXA: a\n B: b\n#4\ndata:saturn;base64,AAAA\n#\n"},
     {"HashLinesEverywhere", "#1\nQ\n #1 not a marker\n#2\nXA: #a\n B:  #b\n#3\n #3 not a marker\n#\n"},
 };
 
