@@ -248,8 +248,6 @@ void TForm1::setupDesktopIntegration()
         else if (!button->toolTip().isEmpty())
             button->setAccessibleName(button->toolTip());
     }
-    if (falsche && falsche->ListBox1 && falsche->ListBox1->accessibleName().isEmpty())
-        falsche->ListBox1->setAccessibleName(tr("Wrong answers"));
     for (QGroupBox* group : findChildren<QGroupBox*>()) {
         if (group->accessibleName().isEmpty())
             group->setAccessibleName(withoutMnemonic(group->title()));

@@ -24,8 +24,8 @@ int main(int argc, char** argv)
 
     TForm1 form;
     brimlow::installStartupProbe(&form);
-    form.show();
     if (!cl.poolFile.empty())
-        form.openPool(QString::fromLocal8Bit(cl.poolFile.c_str()));
+        form.openPoolAtStart(QString::fromLocal8Bit(cl.poolFile.c_str()));
+    form.show();
     return QApplication::exec();
 }

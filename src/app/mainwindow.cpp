@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 
 #include "about/aboutbox.h"
 #include "app/settings.h"
+#include "app/startupprobe.h"
 #include "history/historydb.h"
 #include "history/historywindow.h"
 #include "pictures/picturewindow.h"
@@ -37,6 +39,7 @@
 #include "testrun/testrun.h"
 #include "testrun/wronganswers.h"
 #include "widgets/dialogs.h"
+#include "widgets/icons.h"
 #include "widgets/spinedit.h"
 #include "widgets/windowsize.h"
 
@@ -92,10 +95,6 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
     if (area.isValid())
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 
-    falsche = new Tfalsche(this);
-    falsche->hide();
-    connect(falsche, &Tfalsche::FormClose, this, &TForm1::falscheFormClose);
-    connect(falsche, &Tfalsche::reviewRequested, this, [this](int question) { reviewClick(question, true); });
     historyDb = new HistoryDb({}, this);
     connect(historyDb, &HistoryDb::notice, this,
             [this](const HistoryNotice& n) { showHistoryNotice(this->dialogs(), this, n); });
@@ -161,7 +160,7 @@ void TForm1::buildControls()
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         if (glyph)
-            b->setIcon(QIcon(QStringLiteral(":/glyphs/") + QLatin1String(glyph) + QStringLiteral(".svg")));
+            b->setIcon(brimlow::glyphIcon(QLatin1String(glyph)));
         b->setText(caption);
         if (glyph && !caption.isEmpty())
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -457,14 +456,26 @@ void TForm1::setPoolNote(const QString& note)
     setWindowTitle(note.isEmpty() ? title : title + QStringLiteral(" - ") + note);
 }
 
+Tfalsche* TForm1::wrongAnswerWindow()
+{
+    if (!falsche) {
+        falsche = new Tfalsche(this);
+        falsche->hide();
+        connect(falsche, &Tfalsche::FormClose, this, &TForm1::falscheFormClose);
+        connect(falsche, &Tfalsche::reviewRequested, this, [this](int question) { reviewClick(question, true); });
+        falsche->ListBox1->setAccessibleName(tr("Wrong answers"));
+    }
+    return falsche;
+}
+
 void TForm1::placeWrongAnswers(QPoint position)
 {
-    falsche->move(position);
+    wrongAnswerWindow()->move(position);
 }
 
 void TForm1::showWrongAnswers(const QStringList& lines, const QList<int>& questions)
 {
-    falsche->clearList();
+    wrongAnswerWindow()->clearList();
     for (qsizetype i = 0; i < lines.size(); ++i)
         falsche->addLine(lines[i], i < questions.size() ? questions[i] : 0);
     falsche->show();
@@ -473,7 +484,8 @@ void TForm1::showWrongAnswers(const QStringList& lines, const QList<int>& questi
 
 void TForm1::hideWrongAnswers()
 {
-    falsche->hide();
+    if (falsche)
+        falsche->hide();
 }
 
 // --- handlers
@@ -504,6 +516,15 @@ void TForm1::openPool(const QString& path)
     run->resetForOpen();
     if (run->finishOpen(path))
         poolLoaded(path);
+}
+
+void TForm1::openPoolAtStart(const QString& path)
+{
+    run->resetForOpen();
+    if (run->finishOpen(path, false)) {
+        poolLoaded(path);
+        brimlow::runAfterFirstPaint(this, [this] { run->showPoolInfoIfAny(); });
+    }
 }
 
 void TForm1::openRecentPool(const QString& path)

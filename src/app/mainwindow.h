@@ -47,13 +47,17 @@ public:
     const brimlow::PoolState& state() const;
     TestRun& testRun() { return *run; }
     Dialogs& dialogs() override { return *dlg; }
-    Tfalsche* wrongAnswerWindow() const { return falsche; }
+    // The wrong-answer window, built on first use: a start does not pay for a hidden window.
+    Tfalsche* wrongAnswerWindow();
 
     void setPanel(StatusPanel panel, const QString& text) override;
     QString panelText(StatusPanel panel) const;
 
     // Loads `path` as Open does after its dialog (command line, drag and drop).
     void openPool(const QString& path);
+    // As openPool for the pool named on the command line: the pool is loaded at once, its
+    // information box waits until the window is on the screen.
+    void openPoolAtStart(const QString& path);
 
     // The random-order switch: checked state of the hidden `chance` box.
     bool RandomOrder() const { return randomOrder(); }

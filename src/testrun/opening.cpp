@@ -57,7 +57,7 @@ void TestRun::resetForOpen()
     showPoolNote();
 }
 
-bool TestRun::finishOpen(const QString& file)
+bool TestRun::finishOpen(const QString& file, bool showInfo)
 {
     bool loaded = false;
     if (!file.isEmpty()) {
@@ -70,9 +70,15 @@ bool TestRun::finishOpen(const QString& file)
     }
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(0).arg(st->QuestionCount));
     st->TestingMode = false;
+    if (showInfo)
+        showPoolInfoIfAny();
+    return loaded;
+}
+
+void TestRun::showPoolInfoIfAny()
+{
     if (!st->PoolCopyright.empty() || !st->PoolName.empty() || !st->PoolTime.empty())
         infopoolClick();
-    return loaded;
 }
 
 bool TestRun::loadPool(const QString& file)

@@ -29,7 +29,9 @@ public:
     // Open's steps before its dialog: empties the pool and the window.
     void resetForOpen();
     // Open's steps after it; an empty path is a cancelled dialog. True when a pool was loaded.
-    bool finishOpen(const QString& path);
+    // `showInfo` false leaves the pool's information box to showPoolInfoIfAny.
+    bool finishOpen(const QString& path, bool showInfo = true);
+    void showPoolInfoIfAny();
     void infopoolClick();
 
     // --- answers (answers.cpp)
