@@ -640,6 +640,10 @@
         <source>Forget every recorded attempt of every pool? This cannot be undone.</source>
         <translation>Alle aufgezeichneten Versuche aller Kataloge vergessen? Dies kann nicht rückgängig gemacht werden.</translation>
     </message>
+    <message>
+        <source>The chart cannot be shown: %1</source>
+        <translation>Das Diagramm kann nicht angezeigt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>TReview</name>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QFont>
 
 #include "app/commandline.h"
 #include "app/mainwindow.h"
@@ -22,8 +23,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
+    // Every control of the window has the window's font; built under the application's font, the
+    // question box would load and lay out that font as well, only to drop it at once.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(TForm1::windowFont());
     TForm1 form;
     brimlow::installStartupProbe(&form);
+    brimlow::runAfterFirstPaint(&form, [applicationFont] { QApplication::setFont(applicationFont); });
     if (!cl.poolFile.empty())
         form.openPoolAtStart(QString::fromLocal8Bit(cl.poolFile.c_str()));
     form.show();

@@ -57,14 +57,6 @@ constexpr int ToolBarHeight = 44;
 constexpr int MemoHeight = 261;
 constexpr int BodyTop = ToolBarHeight + MemoHeight;
 
-QFont windowFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(8);
-    return f;
-}
-
 void setButtonTextColour(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
@@ -73,6 +65,14 @@ void setButtonTextColour(QWidget* w, const QColor& colour)
 }
 
 } // namespace
+
+QFont TForm1::windowFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(8);
+    return f;
+}
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_ptr<brimlow::Settings> settings)
     : QMainWindow(parent), dlg(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()),

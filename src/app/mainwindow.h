@@ -43,6 +43,9 @@ public:
                     std::unique_ptr<brimlow::Settings> settings = nullptr);
     ~TForm1() override;
 
+    // The font of the window and its controls.
+    static QFont windowFont();
+
     brimlow::PoolState& state();
     const brimlow::PoolState& state() const;
     TestRun& testRun() { return *run; }

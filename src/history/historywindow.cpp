@@ -3,29 +3,23 @@
 
 #include <QAbstractTableModel>
 #include <QAccessibleWidget>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QLocale>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <iterator>
 
+#include "history/progresschart.h"
 #include "widgets/dialogs.h"
 
 using brimlow::PoolKind;
@@ -364,41 +358,17 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     hardest_->setAccessibleName(tr("Hardest questions"));
     hardest_->horizontalHeader()->setStretchLastSection(false);
 
-    chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
-    chart_->setMargins(QMargins(4, 4, 4, 4));
-    series_ = new QLineSeries(chart_);
-    series_->setName(tr("Whole pool"));
-    QPen pen(QColor(0x1f, 0x5f, 0xbf));
-    pen.setWidthF(2);
-    series_->setPen(pen);
-    chart_->addSeries(series_);
-    // A retake of a few questions says little about the whole pool: shown, but not joined up.
-    smaller_ = new QScatterSeries(chart_);
-    smaller_->setName(tr("Retake or practice"));
-    smaller_->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    smaller_->setMarkerSize(8);
-    smaller_->setColor(QColor(0xe0, 0x8a, 0x1e));
-    smaller_->setBorderColor(QColor(0x8a, 0x4f, 0x00));
-    chart_->addSeries(smaller_);
-    timeAxis_ = new QDateTimeAxis(chart_);
-    timeAxis_->setTickCount(6);
-    chart_->addAxis(timeAxis_, Qt::AlignBottom);
-    percentAxis_ = new QValueAxis(chart_);
-    // A little room beyond 0 and 100 keeps the points there whole; the labels stay on the tens.
-    percentAxis_->setRange(-4, 104);
-    percentAxis_->setTickType(QValueAxis::TicksDynamic);
-    percentAxis_->setTickAnchor(0);
-    percentAxis_->setTickInterval(20);
-    percentAxis_->setLabelFormat(QStringLiteral("%d%%"));
-    chart_->addAxis(percentAxis_, Qt::AlignLeft);
-    for (QXYSeries* s : {static_cast<QXYSeries*>(series_), static_cast<QXYSeries*>(smaller_)}) {
-        s->attachAxis(timeAxis_);
-        s->attachAxis(percentAxis_);
+    QString chartError;
+    chart_ = brimlow::makeProgressChart(this, {tr("Whole pool"), tr("Retake or practice")}, chartError);
+    if (chart_) {
+        chartView_ = chart_->widget();
+    } else {
+        auto* missing = new QLabel(chartError, this);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        chartView_ = missing;
     }
-    chartView_ = new QChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("historyChart"));
-    chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(220);
     chartView_->setAccessibleName(tr("Percentage over time"));
 
@@ -532,12 +502,6 @@ void THistory::fillChart(const std::vector<ProgressPoint>& progress)
     points.reserve(qsizetype(progress.size()));
     for (const ProgressPoint& p : progress)
         (p.kind == PoolKind::Whole ? points : smaller).append(QPointF(double(p.evaluatedAtMs), p.percent));
-    series_->replace(points);
-    smaller_->replace(smaller);
-    // Dots help with a few points and only clutter a long history.
-    series_->setPointsVisible(points.size() <= 60);
-    chart_->legend()->setVisible(!smaller.isEmpty());
-
     QString title;
     if (poolPath_.isEmpty())
         title = tr("Open a pool to see its progress");
@@ -545,7 +509,6 @@ void THistory::fillChart(const std::vector<ProgressPoint>& progress)
         title = tr("No attempts of this pool yet");
     else
         title = tr("Percentage over time");
-    chart_->setTitle(title);
 
     qint64 first = QDateTime::currentMSecsSinceEpoch() - 7 * 24 * 3600 * 1000LL;
     qint64 last = QDateTime::currentMSecsSinceEpoch();
@@ -556,11 +519,11 @@ void THistory::fillChart(const std::vector<ProgressPoint>& progress)
     // Some room on both sides so the first and last points are not on the frame; at least a day.
     const qint64 span = std::max<qint64>(last - first, 24 * 3600 * 1000LL);
     const qint64 pad = span / 20 + (last == first ? 12 * 3600 * 1000LL : 0);
-    timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(first - pad),
-                        QDateTime::fromMSecsSinceEpoch(last + pad));
     const bool shortSpan = last - first < 3 * 24 * 3600 * 1000LL && !progress.empty();
-    timeAxis_->setFormat(shortSpan ? QLocale().dateTimeFormat(QLocale::ShortFormat)
-                                   : QLocale().dateFormat(QLocale::ShortFormat));
+    if (chart_)
+        chart_->setPoints(points, smaller, title, first - pad, last + pad,
+                          shortSpan ? QLocale().dateTimeFormat(QLocale::ShortFormat)
+                                    : QLocale().dateFormat(QLocale::ShortFormat));
 
     if (progress.empty()) {
         chartView_->setAccessibleDescription(title);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "history/historydb.h"
+#include "history/progresschart.h"
 
 class Dialogs;
 class QCheckBox;
@@ -13,12 +14,6 @@ class QPushButton;
 class QTableView;
 class AttemptsModel;
 class HardestModel;
-class QChart;
-class QChartView;
-class QDateTimeAxis;
-class QLineSeries;
-class QScatterSeries;
-class QValueAxis;
 
 // The history window: every recorded attempt, the percentage over time and the hardest questions
 // of the pool on show. Non-modal; reads the database only while it is shown.
@@ -62,12 +57,8 @@ private:
     QCheckBox* allPools_ = nullptr;
     QTableView* table_ = nullptr;
     QTableView* hardest_ = nullptr;
-    QChartView* chartView_ = nullptr;
-    QChart* chart_ = nullptr;
-    QLineSeries* series_ = nullptr;     // tests of the whole pool
-    QScatterSeries* smaller_ = nullptr; // retakes and practice of some of its questions
-    QDateTimeAxis* timeAxis_ = nullptr;
-    QValueAxis* percentAxis_ = nullptr;
+    std::unique_ptr<brimlow::ProgressChart> chart_; // nothing when the chart module is missing
+    QWidget* chartView_ = nullptr;                   // the chart, or a label saying why there is none
     QPushButton* practise_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* forgetPool_ = nullptr;
