@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/mainwindow.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <algorithm>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -56,6 +58,69 @@ namespace {
 constexpr int ToolBarHeight = 44;
 constexpr int MemoHeight = 261;
 constexpr int BodyTop = ToolBarHeight + MemoHeight;
+
+// The toolbar without frame, margins or spacing: its buttons sit edge to edge from the window's
+// corner, drawn over the window's own background.
+class FlatToolBarStyle final : public QProxyStyle {
+public:
+    explicit FlatToolBarStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarFrameWidth:
+        case PM_ToolBarItemSpacing:
+        case PM_ToolBarItemMargin:
+            return 0;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_ToolBar)
+            QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    // The application's style draws the extension arrow without reading a picture file.
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return QApplication::style()->standardIcon(pixmap, option, widget);
+    }
+};
+
+// Open keeps its whole width for its glyph and caption; the arrow of its menu of recent pools
+// sits beside the glyph instead of taking a strip off the caption.
+class OpenButtonStyle final : public QProxyStyle {
+public:
+    explicit OpenButtonStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
+    {
+        if (control == CC_ToolButton && sub == SC_ToolButton)
+            return option->rect;
+        if (control == CC_ToolButton && sub == SC_ToolButtonMenu)
+            return QRect(option->rect.right() - 11, option->rect.top() + 2, 11, 18);
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& point,
+                                     const QWidget* widget) const override
+    {
+        if (control == CC_ToolButton)
+            return subControlRect(control, option, SC_ToolButtonMenu, widget).contains(point) ? SC_ToolButtonMenu
+                                                                                              : SC_ToolButton;
+        return QProxyStyle::hitTestComplexControl(control, option, point, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return QApplication::style()->standardIcon(pixmap, option, widget);
+    }
+};
 
 void setButtonTextColour(QWidget* w, const QColor& colour)
 {
@@ -146,7 +211,7 @@ void TForm1::buildControls()
     ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar1->layout()->setSpacing(0);
     ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    ToolBar1->setStyle(new FlatToolBarStyle(ToolBar1));
     addToolBar(Qt::TopToolBarArea, ToolBar1);
     ToolBar1->setFixedHeight(ToolBarHeight); // after adding: the toolbar area resets the constraints
 
@@ -330,6 +395,7 @@ void TForm1::buildControls()
     recent->setObjectName(QStringLiteral("recentPools"));
     open->setMenu(recent);
     open->setPopupMode(QToolButton::MenuButtonPopup);
+    open->setStyle(new OpenButtonStyle(open));
     connect(recent, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
     fillRecentMenu();
     connect(Start, &QToolButton::clicked, this, &TForm1::StartClick);

@@ -4,11 +4,40 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
 
 #include "pool/questiontext.h"
 
 namespace {
+
+// A group box whose caption sits on its frame line, so the first answer does not touch it. Painted
+// here rather than through a style sheet, which would load Qt's style sheet engine at every start.
+class AnswerGroupBox final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        constexpr int FrameTop = 7;     // the frame line runs through the caption's middle
+        constexpr int CaptionLeft = 7;  // where the frame line stops, from the frame's left edge
+        constexpr int CaptionPadding = 4;
+        QPainter p(this);
+        const QFontMetrics metrics(font());
+        const QRect caption(CaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * CaptionPadding + 1, metrics.height());
+        p.save();
+        p.setClipRegion(QRegion(rect()) - caption);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Mid), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(0.5, FrameTop + 0.5, width() - 1.0, height() - FrameTop - 1.0), 2, 2);
+        p.restore();
+        style()->drawItemText(&p, caption.adjusted(CaptionPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                              palette(), isEnabled(), title(), QPalette::WindowText);
+    }
+};
 
 std::size_t slot(int answer)
 {
@@ -30,13 +59,8 @@ template <typename Button> void showFirst(const std::array<Button*, 8>& buttons,
 
 AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
 {
-    // The caption sits on the frame line so the first control does not touch it.
-    const QString groupStyle = QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 2px; }");
-    antworten = new QGroupBox(tr("Answer"), parent);
+    antworten = new AnswerGroupBox(tr("Answer"), parent);
     antworten->setObjectName(QStringLiteral("antworten"));
-    antworten->setStyleSheet(groupStyle);
     antworten->hide();
     group = new QButtonGroup(this);
     group->setObjectName(QStringLiteral("radioGroup"));
@@ -56,9 +80,8 @@ AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
         });
     }
 
-    antworten1 = new QGroupBox(tr("Answer"), parent);
+    antworten1 = new AnswerGroupBox(tr("Answer"), parent);
     antworten1->setObjectName(QStringLiteral("antworten1"));
-    antworten1->setStyleSheet(groupStyle);
     antworten1->hide();
     static const char* const checkNames[8] = {"antworta", "Antwortb", "antwortc", "antwortd",
                                               "antworte", "antwortf", "antwortg", "antworth"};
