@@ -13,8 +13,9 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: brimlow [FILE]\n"
+    "Usage: brimlow [--no-history] [FILE]\n"
     "       brimlow --check [--json] FILE...\n"
+    "       brimlow --history [--json]\n"
     "       brimlow --convert IN OUT [--aiken]\n"
     "\n"
     "A trainer for multiple-choice tests. FILE is a question pool (.bml) to open at start.\n"
@@ -26,6 +27,9 @@ constexpr std::string_view usage =
     "                   extension picks the format: .bml, .gift, .xml, or .txt (Aiken); prints what\n"
     "                   could not be carried over and exits (0 all carried, 1 some skipped, 2 error)\n"
     "  --aiken          with --convert: write OUT as Aiken (.txt is ambiguous, so it must be asked for)\n"
+    "  --history        print the recorded attempts of every pool, tab-separated, and exit\n"
+    "  --json           with --history: print them as JSON\n"
+    "  --no-history     run without recording evaluations in the history\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -74,11 +78,24 @@ CommandLine ParseCommandLine(int argc, char** argv)
         write(stderr, err.view());
         return cl;
     }
-    if (args.size() == 1 && (first.empty() || first.front() != '-' || first == "-")) {
-        cl.poolFile = first;
+    if (first == "--history" && (args.size() == 1 || (args.size() == 2 && args[1] == "--json"))) {
+        cl.runWindow = false;
+        cl.listHistory = true;
+        cl.json = args.size() == 2;
         return cl;
     }
-    if (args.size() == 2 && first == "--") {
+    if (first == "--no-history") {
+        cl.recordHistory = false;
+        args.erase(args.begin());
+        if (args.empty())
+            return cl;
+    }
+    const std::string& file = args.front();
+    if (args.size() == 1 && (file.empty() || file.front() != '-' || file == "-")) {
+        cl.poolFile = file;
+        return cl;
+    }
+    if (args.size() == 2 && file == "--") {
         cl.poolFile = args[1];
         return cl;
     }

@@ -9,8 +9,14 @@ struct CommandLine {
     bool runWindow = true;    // false: exit with exitCode without a window
     int exitCode = 0;
     std::string poolFile;     // a pool to open at start, empty for none
+    bool recordHistory = true; // false: --no-history, evaluations are not recorded
+    // --history: print the recorded attempts (as JSON with --json) and exit; main() does it,
+    // because it needs the application's names to find the data folder.
+    bool listHistory = false;
+    bool json = false;
 };
 
-// Handles --help, --version, --check and --convert (which need no display) and finds the pool file.
+// Handles --help, --version, --check and --convert (which need no display), finds the pool file
+// and reads --history, --json and --no-history.
 // Writes to stdout and stderr itself.
 CommandLine ParseCommandLine(int argc, char** argv);

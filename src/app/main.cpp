@@ -1,26 +1,54 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QFont>
+#include <cstdio>
 
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
 #include "app/translations.h"
+#include "history/historydb.h"
 #include "widgets/icons.h"
+
+namespace {
+
+void setApplicationNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("brimlow"));
+    QCoreApplication::setApplicationName(QStringLiteral("brimlow"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
+}
+
+// `brimlow --history`: needs the application's names for its data folder, but no display.
+int listHistory(int argc, char** argv, bool json)
+{
+    QCoreApplication app(argc, argv);
+    setApplicationNames();
+    HistoryDb db;
+    QObject::connect(&db, &HistoryDb::notice, [](const HistoryNotice& n) {
+        const QByteArray text = n.text.toLocal8Bit() + '\n';
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
+    });
+    const QByteArray out = db.listing(json);
+    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     // --help, --version and --check run before any window, so they need no display.
     const CommandLine cl = ParseCommandLine(argc, argv);
+    if (cl.listHistory)
+        return listHistory(argc, argv, cl.json);
     if (!cl.runWindow)
         return cl.exitCode;
 
     QApplication app(argc, argv);
     const brimlow::Translations translations;
     QApplication::setStyle(new brimlow::LeanStyle);
-    QApplication::setOrganizationName(QStringLiteral("brimlow"));
-    QApplication::setApplicationName(QStringLiteral("brimlow"));
-    QApplication::setApplicationVersion(QStringLiteral(BRIMLOW_VERSION));
+    setApplicationNames();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     // Every control of the window has the window's font; built under the application's font, the
@@ -28,6 +56,7 @@ int main(int argc, char** argv)
     const QFont applicationFont = QApplication::font();
     QApplication::setFont(TForm1::windowFont());
     TForm1 form;
+    form.setHistoryRecording(cl.recordHistory);
     brimlow::installStartupProbe(&form);
     brimlow::runAfterFirstPaint(&form, [applicationFont] { QApplication::setFont(applicationFont); });
     if (!cl.poolFile.empty())

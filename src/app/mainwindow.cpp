@@ -165,8 +165,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
             [this](const HistoryNotice& n) { showHistoryNotice(this->dialogs(), this, n); });
     // Every evaluation is recorded; evaluating the same test again replaces its record.
     connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e, quint64 serial) {
-        if (e.poolPath.empty())
-            return; // questions left from a pool that could not be read to its end: no file to file them under
+        if (!recordHistory || e.poolPath.empty())
+            return; // not wanted (--no-history), or questions of a pool that could not be read to its end
         if (serial != attemptSerial) {
             attemptSerial = serial;
             attemptId = 0;

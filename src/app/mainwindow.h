@@ -107,6 +107,8 @@ public:
     // Our addition: the history of every evaluation (the toolbar's History, Ctrl+H).
     void historyClick();
     THistory* historyWindow() const { return history; }
+    // Off (--no-history): evaluations are not recorded; the history can still be looked at.
+    void setHistoryRecording(bool on) { recordHistory = on; }
     TReview* reviewWindow() const { return review; }
 
 protected:
@@ -149,6 +151,7 @@ private:
     TReview* review = nullptr;  // made at its first use
     THistory* history = nullptr;  // made at its first use
     HistoryDb* historyDb = nullptr;  // opens its file at the first evaluation or history shown
+    bool recordHistory = true;
     qint64 attemptId = 0;            // the history's record of this test, 0 before its first evaluation
     quint64 attemptSerial = 0;       // the test that attemptId belongs to
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
