@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brimlow"));  // icon and name on Wayland
 
     TForm1 form;
+    form.enableResume();
     brimlow::installStartupProbe(&form);
     form.show();
     if (!cl.poolFile.empty())

@@ -5,6 +5,7 @@
 
 #include "pool/loader.h"
 #include "testrun/answercontrols.h"
+#include "testrun/resumefile.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
 #include "widgets/dialogs.h"
@@ -52,12 +53,13 @@ void TestRun::resetForOpen()
     flags.fill(false);
     newTest();
     path.clear();
+    poolHash.clear();
     kind = brimlow::PoolKind::Whole;
     fileNumbers.clear();
     showPoolNote();
 }
 
-bool TestRun::finishOpen(const QString& file)
+bool TestRun::finishOpen(const QString& file, bool showPoolInfo)
 {
     bool loaded = false;
     if (!file.isEmpty()) {
@@ -65,12 +67,14 @@ bool TestRun::finishOpen(const QString& file)
             return false;
         loaded = true;
         path = file;
+        // Taken now: a resumed test must run on the very bytes this test runs on.
+        poolHash = brimlow::fileSha256(file).value_or(QByteArray());
         view.setLabel(TestLabel::WrongAnswers, {});
         emit poolChanged();
     }
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(0).arg(st->QuestionCount));
     st->TestingMode = false;
-    if (!st->PoolCopyright.empty() || !st->PoolName.empty() || !st->PoolTime.empty())
+    if (showPoolInfo && (!st->PoolCopyright.empty() || !st->PoolName.empty() || !st->PoolTime.empty()))
         infopoolClick();
     return loaded;
 }
