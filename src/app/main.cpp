@@ -58,9 +58,12 @@ int main(int argc, char** argv)
     TForm1 form;
     form.setHistoryRecording(cl.recordHistory);
     brimlow::installStartupProbe(&form);
+    // After the first paint, in this order: the boxes in the application's font, the pool's own
+    // box, then the offer to resume a test that was cut off.
     brimlow::runAfterFirstPaint(&form, [applicationFont] { QApplication::setFont(applicationFont); });
     if (!cl.poolFile.empty())
         form.openPoolAtStart(QString::fromLocal8Bit(cl.poolFile.c_str()));
+    form.enableResume();
     form.show();
     return QApplication::exec();
 }

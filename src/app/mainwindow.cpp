@@ -37,6 +37,7 @@
 #include "pictures/picturewindow.h"
 #include "pool/version.h"
 #include "testrun/answercontrols.h"
+#include "testrun/resumefile.h"
 #include "testrun/review.h"
 #include "testrun/testrun.h"
 #include "testrun/wronganswers.h"
@@ -178,6 +179,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
             history->setPool(run->poolPath(), QString::fromStdString(state().PoolName),
                              HistoryDb::poolIdentities(state()));
     });
+    connect(run.get(), &TestRun::stateChanged, this, &TForm1::saveRunningTest);
     // An open review follows the latest evaluation.
     connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e) {
         if (review)
@@ -410,6 +412,7 @@ void TForm1::buildControls()
     connect(chance, &QCheckBox::toggled, this, &TForm1::chanceClick);
     connect(SpinEdit1, &TSpinEdit::changed, this, &TForm1::SpinEdit1Change);
     connect(answers, &AnswerControls::radioTurnedOn, this, &TForm1::rb_aClick);
+    connect(answers, &AnswerControls::checkClicked, this, &TForm1::checkClick);
     connect(flag, &QToolButton::clicked, this, &TForm1::flagClick);
     connect(historyTool, &QToolButton::clicked, this, &TForm1::historyClick);
     auto* nextFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), this);
@@ -568,6 +571,7 @@ QString TForm1::lastPoolFolder() const
 
 void TForm1::openClick()
 {
+    discardRunningTest();
     run->resetForOpen();
     const QString stored = prefs->lastPoolFolder();
     const QString folder = stored.isEmpty() ? QDir::currentPath() : stored;
@@ -579,6 +583,7 @@ void TForm1::openClick()
 
 void TForm1::openPool(const QString& path)
 {
+    discardRunningTest();
     run->resetForOpen();
     if (run->finishOpen(path))
         poolLoaded(path);
@@ -680,6 +685,11 @@ void TForm1::rb_aClick()
     run->rb_aClick();
 }
 
+void TForm1::checkClick()
+{
+    run->checkClick();
+}
+
 void TForm1::loesungClick()
 {
     run->loesungClick();
@@ -730,7 +740,12 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
+    const brimlow::PoolState& s = state();
+    const bool counting = s.Started && !s.NoLimit && !s.TimeOver;
     run->Timer2Timer();
+    // The time left is saved now and then; every other change of the test is saved at once.
+    if (counting && countdownSaves.tick())
+        saveRunningTest();
 }
 
 void TForm1::flagClick(bool on)
@@ -797,4 +812,102 @@ void TForm1::historyClick()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        discardRunningTest(); // a test closed on purpose is not offered again
+}
+
+// --- resuming a test that was cut off
+
+void TForm1::enableResume(const QString& folder)
+{
+    runningTests = std::make_unique<brimlow::RunningTests>(folder);
+    brimlow::runAfterFirstPaint(this, [this] { offerResumeWhenIdle(); });
+}
+
+void TForm1::offerResumeWhenIdle()
+{
+    // A box of the start (a pool from the command line) comes first; the question follows it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, &TForm1::offerResumeWhenIdle);
+        return;
+    }
+    offerResume();
+}
+
+void TForm1::offerResume()
+{
+    if (!runningTests)
+        return;
+    bool offered = false;
+    for (const QString& file : runningTests->claimInterrupted()) {
+        if (offered) {
+            runningTests->release(file); // for a later start
+            continue;
+        }
+        const brimlow::ResumeReadResult read = brimlow::readResumeFile(file);
+        if (read.status == brimlow::ResumeReadStatus::Missing) {
+            runningTests->release(file);
+            continue;
+        }
+        if (read.status == brimlow::ResumeReadStatus::Unparseable) {
+            dialogs().message(this, brimlow::resumeUnparseableMessage());
+            runningTests->discard(file);
+            continue;
+        }
+        if (read.status == brimlow::ResumeReadStatus::NewerVersion) {
+            dialogs().message(this, brimlow::resumeNewerVersionMessage(file));
+            runningTests->release(file);
+            continue;
+        }
+        const brimlow::ResumeState& r = read.state;
+        const brimlow::PoolMatch pool = brimlow::checkResumePool(r);
+        if (pool != brimlow::PoolMatch::Same) {
+            dialogs().message(this, pool == brimlow::PoolMatch::Gone ? brimlow::resumePoolGoneMessage(r)
+                                                                     : brimlow::resumePoolChangedMessage(r));
+            runningTests->discard(file);
+            continue;
+        }
+        offered = true;
+        if (dialogs().askYesNo(this, brimlow::resumeQuestion(r)))
+            resumeTest(r); // saves it as this window's running test before its old file goes
+        runningTests->discard(file);
+    }
+}
+
+bool TForm1::resumeTest(const brimlow::ResumeState& r)
+{
+    discardRunningTest();
+    run->resetForOpen();
+    if (!run->finishOpen(r.poolPath, false))
+        return false; // the load said why
+    poolLoaded(r.poolPath);
+    // The file may have changed between the question and the load.
+    if (run->poolSha256() != r.poolSha256 || !run->resumeTest(r)) {
+        dialogs().message(this, brimlow::resumePoolChangedMessage(r));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::saveRunningTest()
+{
+    if (!runningTests)
+        return;
+    if (!run->resumable()) {
+        discardRunningTest();
+        return;
+    }
+    countdownSaves.saved();
+    if (runningTests->save(run->resumeState()))
+        runningTestSaved = true;
+    else if (const auto warning = runningTests->takeWarning())
+        dialogs().message(this, *warning);
+}
+
+void TForm1::discardRunningTest()
+{
+    if (runningTests && runningTestSaved) {
+        runningTests->discardOwn();
+        runningTestSaved = false;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "pool/pool.h"
+#include "testrun/resumefile.h"
 #include "testrun/testview.h"
 #include "widgets/dialogs.h"
 
@@ -62,6 +63,15 @@ public:
     // information box waits until the window is on the screen.
     void openPoolAtStart(const QString& path);
 
+    // Keeps the running test in `folder` (empty: the program's data folder) so a restart can
+    // continue it, and once the window has been painted offers to resume a test that was cut off.
+    // Nothing is read or written before that.
+    void enableResume(const QString& folder = {});
+    // Offers the newest test that was cut off (Yes/No) and continues it on Yes. Files that cannot
+    // be resumed are reported and removed (one from a newer version is left); older tests are
+    // left for a later start.
+    void offerResume();
+
     // The random-order switch: checked state of the hidden `chance` box.
     bool RandomOrder() const { return randomOrder(); }
     void setRandomOrder(bool on) override;  // runs chanceClick when the state changes
@@ -89,6 +99,7 @@ public:
     void previewClick();
     void SpinEdit1Change(bool byUser);
     void rb_aClick();
+    void checkClick();
     void loesungClick();
     void remarkClick();
     void zwischenClick();
@@ -141,6 +152,11 @@ private:
     void poolLoaded(const QString& path);
     void fillRecentMenu();
     void showSettingsWarning();
+    // The running test into its file, or its file away once no test runs that could be resumed.
+    void saveRunningTest();
+    void discardRunningTest();
+    bool resumeTest(const brimlow::ResumeState& r);
+    void offerResumeWhenIdle();
     QLabel* panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
 
     std::unique_ptr<Dialogs> dlg;
@@ -155,6 +171,9 @@ private:
     qint64 attemptId = 0;            // the history's record of this test, 0 before its first evaluation
     quint64 attemptSerial = 0;       // the test that attemptId belongs to
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
+    std::unique_ptr<brimlow::RunningTests> runningTests;  // null: resuming is off
+    brimlow::SaveThrottle countdownSaves;
+    bool runningTestSaved = false;  // this window's file holds a test
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;

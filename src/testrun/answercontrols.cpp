@@ -91,6 +91,7 @@ AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
         c->setObjectName(QLatin1String(checkNames[slot(j)]));
         c->setGeometry(j == 8 ? 15 : 16, checkY[slot(j)], 81, 17);
         checks[slot(j)] = c;
+        connect(c, &QCheckBox::clicked, this, &AnswerControls::checkClicked);
     }
 }
 

@@ -48,6 +48,8 @@ public:
 signals:
     // A radio button was turned on, by the user or by code.
     void radioTurnedOn();
+    // A check box was clicked (by the user, or by code as a user would).
+    void checkClicked();
 
 private:
     QGroupBox* antworten = nullptr;

@@ -64,6 +64,7 @@ void storeTicks(brimlow::PoolState& s, int k, Control* (AnswerControls::*control
 
 void TestRun::rb_aClick()
 {
+    const Notify notify(*this);
     if (!st->isLoadedQuestion(st->CurQuestion))
         return;
     storeTicks(*st, st->CurQuestion, &AnswerControls::radio, view.answerControls());
@@ -74,4 +75,9 @@ void TestRun::StoreCheckAnswers()
     if (!st->isLoadedQuestion(st->CurQuestion) || st->RightMarks == 1)
         return;
     storeTicks(*st, st->CurQuestion, &AnswerControls::check, view.answerControls());
+}
+
+void TestRun::checkClick()
+{
+    const Notify notify(*this);
 }

@@ -45,6 +45,7 @@ int scorePool(brimlow::PoolState& s)
 
 void TestRun::loesungClick(bool silent)
 {
+    const Notify notify(*this);
     brimlow::dbrec* q = st->currentQuestion();
     if (!q)
         return; // no question on show: nothing to judge
@@ -97,6 +98,7 @@ void TestRun::remarkClick()
 
 void TestRun::zwischenClick()
 {
+    const Notify notify(*this);
     st->WrongList.fill(0);
     if (st->QuestionCount == 0)
         return;
@@ -120,6 +122,7 @@ void TestRun::zwischenClick()
 
 void TestRun::auswertungClick()
 {
+    const Notify notify(*this);
     // Centring uses the free area of the screen the window is on, so a panel or a second screen
     // does not push the windows off. Sizes are the client's; the border the window manager adds
     // counts for centring and for the place beside it.

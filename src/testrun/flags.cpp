@@ -11,6 +11,7 @@ bool TestRun::isFlagged(int question) const
 
 void TestRun::flagClick(bool on)
 {
+    const Notify notify(*this);
     if (!st->isLoadedQuestion(st->CurQuestion)) {
         view.setFlagShown(false);
         return;

@@ -50,6 +50,7 @@ bool TestRun::moveAllowed()
 
 void TestRun::nextClick()
 {
+    const Notify notify(*this);
     brimlow::PoolState& s = *st;
     view.setRemarkHighlighted(false);
     // The end is where the walk really is: the question number, or the place in the random order.
@@ -83,6 +84,7 @@ void TestRun::nextClick()
 
 void TestRun::previewClick()
 {
+    const Notify notify(*this);
     brimlow::PoolState& s = *st;
     const bool random = view.randomOrder();
     if (random ? s.OrderPos <= 1 : s.CurQuestion <= 1)
@@ -105,6 +107,7 @@ void TestRun::previewClick()
 
 void TestRun::SpinEdit1Change(bool byUser)
 {
+    const Notify notify(*this);
     (void)byUser; // what counts is whether Next or Previous is writing
     brimlow::PoolState& s = *st;
     view.setRemarkHighlighted(false);

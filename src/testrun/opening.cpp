@@ -5,6 +5,7 @@
 
 #include "pool/loader.h"
 #include "testrun/answercontrols.h"
+#include "testrun/resumefile.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
 #include "widgets/dialogs.h"
@@ -52,6 +53,7 @@ void TestRun::resetForOpen()
     flags.fill(false);
     newTest();
     path.clear();
+    poolHash.clear();
     kind = brimlow::PoolKind::Whole;
     fileNumbers.clear();
     showPoolNote();
@@ -65,6 +67,8 @@ bool TestRun::finishOpen(const QString& file, bool showInfo)
             return false;
         loaded = true;
         path = file;
+        // Taken now: a resumed test must run on the very bytes this test runs on.
+        poolHash = brimlow::fileSha256(file).value_or(QByteArray());
         view.setLabel(TestLabel::WrongAnswers, {});
         emit poolChanged();
     }

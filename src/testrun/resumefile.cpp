@@ -168,7 +168,7 @@ QByteArray resumeToJson(const ResumeState& r)
         if (i < r.flags.size() && r.flags[i])
             flagged.append(k);
     }
-    const QJsonObject o{
+    QJsonObject o{
         {QStringLiteral("format"), FormatName},
         {QStringLiteral("version"), ResumeFormatVersion},
         {QStringLiteral("savedAt"), r.savedAt.toUTC().toString(Qt::ISODateWithMs)},
@@ -194,6 +194,8 @@ QByteArray resumeToJson(const ResumeState& r)
         {QStringLiteral("timeLeft"),
          QJsonObject{{QStringLiteral("minutes"), r.minutesLeft}, {QStringLiteral("seconds"), r.secondsLeft}}},
     };
+    if (r.startedAt.isValid())
+        o.insert(QStringLiteral("startedAt"), r.startedAt.toUTC().toString(Qt::ISODateWithMs));
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
@@ -228,6 +230,13 @@ ResumeReadResult resumeFromJson(const QByteArray& json)
         s.poolSha256.size() != 32 || s.poolSha256.toHex() != hash.toLatin1().toLower())
         return unparseable(*version);
     s.savedAt = savedAt.toUTC();
+    // Optional: files written before it was kept have none.
+    if (const QJsonValue started = o.value(QLatin1String("startedAt")); !started.isUndefined()) {
+        const QDateTime at = QDateTime::fromString(started.toString(), Qt::ISODateWithMs);
+        if (!at.isValid())
+            return unparseable(*version);
+        s.startedAt = at.toUTC();
+    }
 
     const std::optional<std::int32_t> count = intIn(o, "questionCount", 1, MaxQuestions);
     if (!count)

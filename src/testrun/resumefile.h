@@ -41,6 +41,7 @@ struct ResumeState {
     QString poolPath;      // absolute
     QByteArray poolSha256; // of the pool file's bytes, 32 bytes
     QDateTime savedAt;     // UTC
+    QDateTime startedAt;   // UTC; invalid when not known
     int questionCount = 0;
     std::vector<std::int32_t> order; // 0 where no question has been drawn
     std::vector<ResumeAnswer> answers;

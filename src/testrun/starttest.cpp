@@ -12,6 +12,7 @@
 
 void TestRun::StartClick()
 {
+    const Notify notify(*this);
     brimlow::PoolState& s = *st;
     // Cleared before the dialog: a test without a limit counts down while the dialog is open.
     s.NoLimit = false;

@@ -11,6 +11,9 @@
 #include "pool/pool.h"
 
 class TestView;
+namespace brimlow {
+struct ResumeState;
+}
 
 // The test: the pool, the answers, moving, checking, evaluating and the countdown. It works on
 // the pool state and shows everything through a TestView. The handlers keep the names of the
@@ -29,7 +32,8 @@ public:
     // Open's steps before its dialog: empties the pool and the window.
     void resetForOpen();
     // Open's steps after it; an empty path is a cancelled dialog. True when a pool was loaded.
-    // `showInfo` false leaves the pool's information box to showPoolInfoIfAny.
+    // `showInfo` false leaves the pool's information box to showPoolInfoIfAny (a resumed test has
+    // shown it before).
     bool finishOpen(const QString& path, bool showInfo = true);
     void showPoolInfoIfAny();
     void infopoolClick();
@@ -39,6 +43,9 @@ public:
     void RestoreAnswers();
     void rb_aClick();
     void StoreCheckAnswers();
+    // A check box was clicked: its tick is stored on leaving the question, but it counts as a
+    // change of the running test now.
+    void checkClick();
 
     // --- start (starttest.cpp)
     void StartClick();
@@ -89,13 +96,46 @@ public:
     // For each question on show, its number in the pool file.
     int fileNumber(int question) const;
 
+    // --- resuming a test that was cut off (resuming.cpp)
+    // SHA-256 of the pool file's bytes as they were loaded; empty before a load and for a retake.
+    QByteArray poolSha256() const { return poolHash; }
+    // A test runs that a restart could continue: started on a whole pool file, not evaluated yet.
+    bool resumable() const;
+    // The running test as it would be saved, with the ticks of a multiple-choice question on show
+    // taken as its answer (they are stored on leaving it anyway).
+    brimlow::ResumeState resumeState() const;
+    // Continues the saved test `r` on the pool just loaded from its file (finishOpen), showing
+    // everything as it was when it was saved. False, and nothing changed, when the pool has
+    // another number of questions.
+    bool resumeTest(const brimlow::ResumeState& r);
+
 signals:
+    // The running test changed: Start, a stored answer, a tick, a move, a flag, a check, an
+    // evaluation. Emitted once per command, after it. The countdown does not emit it.
+    void stateChanged();
     // Evaluate or the end of the time ran; `serial` is testSerial() at that moment.
     void evaluated(const brimlow::EvaluationSnapshot& snapshot, quint64 serial);
     // The pool on show was replaced (Open, or a retake).
     void poolChanged();
 
 private:
+    // Emits stateChanged() when the outermost command ends, however it ends.
+    class Notify {
+    public:
+        explicit Notify(TestRun& run) : r(run) { ++r.commandDepth; }
+        ~Notify()
+        {
+            if (--r.commandDepth == 0)
+                emit r.stateChanged();
+        }
+        Notify(const Notify&) = delete;
+        Notify& operator=(const Notify&) = delete;
+
+    private:
+        TestRun& r;
+    };
+    // The panels and labels of the countdown as the ticks so far have left them.
+    void restoreCountdown();
     void takeSnapshot(int right, const QString& resultText);
     struct PartOfPool {
         QString path;
@@ -124,6 +164,8 @@ private:
     QString path;
     brimlow::PoolKind kind = brimlow::PoolKind::Whole;
     std::vector<int> fileNumbers;  // fileNumbers[k - 1]: number in the file of question k on show
+    QByteArray poolHash;
+    int commandDepth = 0;
 };
 
 // The message for a command that needs a started test.

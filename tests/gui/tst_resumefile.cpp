@@ -32,6 +32,7 @@ ResumeState stateFor(qint64 k, int count = 500)
     r.poolPath = u"/pools/state test.bml"_s;
     r.poolSha256 = QByteArray(32, static_cast<char>(k % 251));
     r.savedAt = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addMSecs(k * 1001);
+    r.startedAt = r.savedAt.addSecs(-60 * (k % 50));
     r.questionCount = count;
     for (int i = 0; i < count; ++i) {
         r.order.push_back(static_cast<std::int32_t>((i + k) % count + 1));
@@ -156,6 +157,7 @@ void TestResumeFile::roundTrip()
         r.orderPos = 3;
         r.minutesLeft = -6; // a limit typed below zero
         r.secondsLeft = 0;
+        r.startedAt = {}; // a file from before the start time was kept
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(u"running-test.json"_s);
@@ -245,6 +247,7 @@ void TestResumeFile::damaged_data()
     row("version: text", "version", "\"1\"");
     row("version: fraction", "version", "1.5");
     row("savedAt: not a date", "savedAt", "\"yesterday\"");
+    row("startedAt: not a date", "startedAt", "\"this morning\"");
     row("pool path: relative", "pool/path", "\"pools/x.bml\"");
     row("pool path: missing", "pool/path", "-");
     row("sha256: short", "pool/sha256", "\"abcdef\"");

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// A test cut off by a crash or a power cut: what is saved of it, and continuing it.
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QTime>
+
+#include "testrun/answercontrols.h"
+#include "testrun/resumefile.h"
+#include "testrun/testrun.h"
+#include "testrun/testview.h"
+#include "widgets/displaytext.h"
+#include "widgets/spinedit.h"
+
+bool TestRun::resumable() const
+{
+    // A retake holds part of its file, which a restart could not rebuild; an evaluated test is over.
+    return st->Started && st->QuestionCount > 0 && !evaluation && kind == brimlow::PoolKind::Whole &&
+           !path.isEmpty() && !poolHash.isEmpty();
+}
+
+brimlow::ResumeState TestRun::resumeState() const
+{
+    const brimlow::PoolState& s = *st;
+    std::vector<bool> flagged;
+    for (int k = 1; s.isLoadedQuestion(k); ++k)
+        flagged.push_back(flags[k]);
+    brimlow::ResumeOptions options;
+    options.limitMinutes = limitMinutes;
+    options.randomOrder = view.randomOrder();
+    brimlow::ResumeState r =
+        brimlow::captureResume(s, flagged, options, QFileInfo(path).absoluteFilePath(), poolHash);
+    if (startedAtMs != 0)
+        r.startedAt = QDateTime::fromMSecsSinceEpoch(startedAtMs, Qt::UTC);
+
+    const AnswerControls& controls = view.answerControls();
+    if (s.isLoadedQuestion(s.CurQuestion) && s.RightMarks >= 2 && !controls.checkGroupBox()->isHidden()) {
+        brimlow::ResumeAnswer& a = r.answers[static_cast<std::size_t>(s.CurQuestion - 1)];
+        for (int j = 1; j <= brimlow::MaxAnswerMarks; ++j) {
+            a.chosen[static_cast<std::size_t>(j - 1)] = controls.check(j)->isChecked();
+            a.answered = a.answered || controls.check(j)->isChecked();
+        }
+    }
+    return r;
+}
+
+bool TestRun::resumeTest(const brimlow::ResumeState& r)
+{
+    const Notify notify(*this);
+    brimlow::PoolState& s = *st;
+    if (r.questionCount != s.QuestionCount)
+        return false;
+    // The switch first: turning it on reshuffles, and the saved order then replaces that shuffle.
+    view.setRandomOrder(r.options.randomOrder);
+    std::vector<bool> flagged;
+    if (!brimlow::applyResume(r, s, flagged))
+        return false;
+    flags.fill(false);
+    for (int k = 1; s.isLoadedQuestion(k); ++k)
+        flags[k] = flagged[static_cast<std::size_t>(k - 1)];
+    newTest();
+    limitMinutes = r.options.limitMinutes;
+    const QDateTime started = r.startedAt.isValid() ? r.startedAt : QDateTime::currentDateTimeUtc();
+    startedAtMs = started.toMSecsSinceEpoch();
+
+    // What Start, the moves, the checks and the ticks so far have put on show.
+    restoreCountdown();
+    view.setButtonVisible(QuestionButton::Interim, s.ShowInterim);
+    view.setPanel(StatusPanel::StartTime, tr("Test started at: %1").arg(LongTimeText(started.toLocalTime().time())));
+    view.setLabel(TestLabel::Progress, view.randomOrder() && s.Progress > 0
+                                           ? tr("You have answer %1 question").arg(s.Progress)
+                                           : QString());
+    view.setLabel(TestLabel::WrongAnswers, s.WrongCount > 0 ? tr("%1 wrong answers").arg(s.WrongCount) : QString());
+    // Only Next shows the Solution button, and only Next counts Progress up.
+    view.setButtonVisible(QuestionButton::Solution, !s.TestingMode && s.Progress > 0);
+    view.setRemarkHighlighted(false);
+    if (s.isLoadedQuestion(s.CurQuestion)) {
+        view.questionSpin().setRange(1, s.QuestionCount);
+        hidingStep();
+        writeSpinFromMove();
+        ShowQuestion();
+    }
+    return true;
+}
