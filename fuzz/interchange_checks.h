@@ -95,14 +95,18 @@ inline std::string difference(const PoolState& a, const PoolState& b, bool pictu
     return {};
 }
 
-// Text XML 1.0 cannot hold (control characters): such a pool cannot go through Moodle XML as it is.
+// Text XML 1.0 cannot hold (control characters, and the noncharacters U+FFFE and U+FFFF, UTF-8
+// EF BF BE and EF BF BF): such a pool cannot go through Moodle XML as it is.
 inline bool xmlCanHold(const PoolState& s)
 {
     for (int i = 1; i <= s.QuestionCount; ++i)
-        for (const std::string* t : {&s.Questions[i].Text, &s.Questions[i].Remark, &s.Questions[i].Picture})
+        for (const std::string* t : {&s.Questions[i].Text, &s.Questions[i].Remark, &s.Questions[i].Picture}) {
             for (char c : *t)
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
                     return false;
+            if (t->find("\xEF\xBF\xBE") != std::string::npos || t->find("\xEF\xBF\xBF") != std::string::npos)
+                return false;
+        }
     return true;
 }
 
