@@ -54,6 +54,8 @@ public:
 
     // Loads `path` as Open does after its dialog (command line, drag and drop).
     void openPool(const QString& path);
+    // The open dialog's file filters: the pools, then GIFT, Aiken, Moodle XML and all of them.
+    static QStringList openFilters();
 
     // The random-order switch: checked state of the hidden `chance` box.
     bool RandomOrder() const { return randomOrder(); }

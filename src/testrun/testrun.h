@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pool/evaluation.h"
@@ -86,6 +87,9 @@ public:
     brimlow::PoolKind poolKind() const { return kind; }
     // For each question on show, its number in the pool file.
     int fileNumber(int question) const;
+    // Where pictures embedded in an opened GIFT or Moodle XML file are written: a folder in the
+    // program's cache.
+    static std::string pictureCacheFolder();
 
 signals:
     // Evaluate or the end of the time ran; `serial` is testSerial() at that moment.
