@@ -22,7 +22,7 @@ ALLOWED = {
     "widgets": {"pool"},
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
-    "testrun": {"pool", "random", "widgets", "pictures", "pictures-core"},
+    "testrun": {"pool", "random", "interchange", "widgets", "pictures", "pictures-core"},
     "history": {"pool", "widgets"},
     "resources": set(),
 }

@@ -200,6 +200,260 @@
     </message>
 </context>
 <context>
+    <name>Interchange</name>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it holds no questions</source>
+        <translation>die Datei enthält keine Fragen</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>No question could be read from %1: %2</source>
+        <translation>Aus %1 konnte keine Frage gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 question was skipped:</source>
+        <translation>1 Frage wurde übersprungen:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n questions were skipped:</source>
+        <translation>
+            <numerusform>%n Frage wurde übersprungen:</numerusform>
+            <numerusform>%n Fragen wurden übersprungen:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 question was loaded with a change:</source>
+        <translation>1 Frage wurde mit einer Änderung geladen:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n questions were loaded with changes:</source>
+        <translation>
+            <numerusform>%n Frage wurde mit Änderungen geladen:</numerusform>
+            <numerusform>%n Fragen wurden mit Änderungen geladen:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the first 500 questions were loaded; %n more were not.</source>
+        <translation>
+            <numerusform>Nur die ersten 500 Fragen wurden geladen; %n weitere wurde nicht geladen.</numerusform>
+            <numerusform>Nur die ersten 500 Fragen wurden geladen; %n weitere wurden nicht geladen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>question without text</source>
+        <translation>Frage ohne Text</translation>
+    </message>
+    <message>
+        <source>question without answers</source>
+        <translation>Frage ohne Antworten</translation>
+    </message>
+    <message>
+        <source>%1 answers: a right answer after the eighth is shown, but not marked</source>
+        <translation>%1 Antworten: eine richtige Antwort nach der achten wird angezeigt, aber nicht als richtig gewertet</translation>
+    </message>
+    <message>
+        <source>%1 answers: only the first eight can be chosen</source>
+        <translation>%1 Antworten: nur die ersten acht können gewählt werden</translation>
+    </message>
+    <message>
+        <source>no right answer</source>
+        <translation>keine richtige Antwort</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>title without closing ::</source>
+        <translation>Titel ohne schließendes ::</translation>
+    </message>
+    <message>
+        <source>description (no answers)</source>
+        <translation>Beschreibung (keine Antworten)</translation>
+    </message>
+    <message>
+        <source>unterminated {</source>
+        <translation>nicht geschlossene {</translation>
+    </message>
+    <message>
+        <source>{ inside the answers (write \{ for the character)</source>
+        <translation>{ innerhalb der Antworten (für das Zeichen selbst \{ schreiben)</translation>
+    </message>
+    <message>
+        <source>missing word question</source>
+        <translation>Lückentextfrage</translation>
+    </message>
+    <message>
+        <source>essay question</source>
+        <translation>Freitextfrage</translation>
+    </message>
+    <message>
+        <source>numerical question</source>
+        <translation>numerische Frage</translation>
+    </message>
+    <message>
+        <source>picture not written: %1</source>
+        <translation>Bild nicht geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>answers that start with neither = nor ~</source>
+        <translation>Antworten, die weder mit = noch mit ~ beginnen</translation>
+    </message>
+    <message>
+        <source>matching question</source>
+        <translation>Zuordnungsfrage</translation>
+    </message>
+    <message>
+        <source>short answer question</source>
+        <translation>Kurzantwortfrage</translation>
+    </message>
+    <message>
+        <source>no ANSWER line</source>
+        <translation>keine ANSWER-Zeile</translation>
+    </message>
+    <message>
+        <source>ANSWER line without a question</source>
+        <translation>ANSWER-Zeile ohne Frage</translation>
+    </message>
+    <message>
+        <source>no answers before the ANSWER line</source>
+        <translation>keine Antworten vor der ANSWER-Zeile</translation>
+    </message>
+    <message>
+        <source>the ANSWER line names no single letter</source>
+        <translation>die ANSWER-Zeile nennt keinen einzelnen Buchstaben</translation>
+    </message>
+    <message>
+        <source>the ANSWER line names no answer of the question</source>
+        <translation>die ANSWER-Zeile nennt keine Antwort der Frage</translation>
+    </message>
+    <message>
+        <source>Aiken holds one right answer; this question has %1</source>
+        <translation>Aiken kennt nur eine richtige Antwort; diese Frage hat %1</translation>
+    </message>
+    <message>
+        <source>Aiken holds no remark</source>
+        <translation>Aiken kennt keine Bemerkung</translation>
+    </message>
+    <message>
+        <source>Aiken holds no picture</source>
+        <translation>Aiken kennt kein Bild</translation>
+    </message>
+    <message>
+        <source>Aiken holds at most 26 answers</source>
+        <translation>Aiken kennt höchstens 26 Antworten</translation>
+    </message>
+    <message>
+        <source>elements nested more than %1 deep</source>
+        <translation>Elemente mehr als %1 Ebenen tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>no Moodle XML quiz (it has no &lt;quiz&gt; element)</source>
+        <translation>kein Moodle-XML-Test (das Element &lt;quiz&gt; fehlt)</translation>
+    </message>
+    <message>
+        <source>a text longer than %1 characters</source>
+        <translation>ein Text mit mehr als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>embedded answers (cloze) question</source>
+        <translation>Frage mit eingebetteten Antworten (Lückentext)</translation>
+    </message>
+    <message>
+        <source>question of type &quot;%1&quot;</source>
+        <translation>Frage vom Typ „%1“</translation>
+    </message>
+    <message>
+        <source>Moodle XML error in line %1: %2</source>
+        <translation>Moodle-XML-Fehler in Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>picture %1 not found; only its name is written</source>
+        <translation>Bild %1 nicht gefunden; nur sein Name wird geschrieben</translation>
+    </message>
+    <message>
+        <source>brimlow: a .txt file is written as Aiken only with --aiken</source>
+        <translation>brimlow: eine .txt-Datei wird nur mit --aiken als Aiken geschrieben</translation>
+    </message>
+    <message>
+        <source>brimlow: %1: write .bml, .gift, .xml (Moodle XML) or, with --aiken, .txt</source>
+        <translation>brimlow: %1: geschrieben werden .bml, .gift, .xml (Moodle XML) oder, mit --aiken, .txt</translation>
+    </message>
+    <message>
+        <source>brimlow: --aiken writes .txt files</source>
+        <translation>brimlow: --aiken schreibt .txt-Dateien</translation>
+    </message>
+    <message>
+        <source>brimlow: %1 holds no questions</source>
+        <translation>brimlow: %1 enthält keine Fragen</translation>
+    </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>geändert: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>only the first 500 questions were read; %n more were not</source>
+        <translation>
+            <numerusform>nur die ersten 500 Fragen wurden gelesen; %n weitere nicht</numerusform>
+            <numerusform>nur die ersten 500 Fragen wurden gelesen; %n weitere nicht</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>only the first 500 questions were read</source>
+        <translation>nur die ersten 500 Fragen wurden gelesen</translation>
+    </message>
+    <message>
+        <source>question %1 skipped: %2</source>
+        <translation>Frage %1 übersprungen: %2</translation>
+    </message>
+    <message>
+        <source>question %1: %2</source>
+        <translation>Frage %1: %2</translation>
+    </message>
+    <message>
+        <source>brimlow: none of the questions can be written as %1</source>
+        <translation>brimlow: keine der Fragen kann als %1 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>brimlow: cannot write %1: %2</source>
+        <translation>brimlow: %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 questions written to %3 (%4).</source>
+        <translation>%1 von %2 Fragen nach %3 geschrieben (%4).</translation>
+    </message>
+    <message>
+        <source>brimlow: --convert needs IN and OUT</source>
+        <translation>brimlow: --convert braucht IN und OUT</translation>
+    </message>
+</context>
+<context>
     <name>ResumeFile</name>
     <message>
         <source>The running test cannot be saved in %1, so it could not be resumed after an interruption.</source>
@@ -397,6 +651,22 @@
     <message>
         <source>Wrong answers</source>
         <translation>Falsche Antworten</translation>
+    </message>
+    <message>
+        <source>GIFT files (*.gift *.txt)</source>
+        <translation>GIFT-Dateien (*.gift *.txt)</translation>
+    </message>
+    <message>
+        <source>Aiken files (*.txt)</source>
+        <translation>Aiken-Dateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Moodle XML files (*.xml)</source>
+        <translation>Moodle-XML-Dateien (*.xml)</translation>
+    </message>
+    <message>
+        <source>All question files (*.bml *.bmx *.gift *.txt *.xml)</source>
+        <translation>Alle Fragedateien (*.bml *.bmx *.gift *.txt *.xml)</translation>
     </message>
 </context>
 <context>

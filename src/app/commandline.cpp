@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/checker.h"
+#include "app/checkformats.h"
 #include "interchange/convert.h"
 #include "pool/version.h"
 
@@ -18,10 +18,12 @@ constexpr std::string_view usage =
     "       brimlow --history [--json]\n"
     "       brimlow --convert IN OUT [--aiken]\n"
     "\n"
-    "A trainer for multiple-choice tests. FILE is a question pool (.bml) to open at start.\n"
+    "A trainer for multiple-choice tests. FILE is a question pool (.bml) or a GIFT, Aiken or\n"
+    "Moodle XML file to open at start.\n"
     "\n"
     "Options:\n"
-    "  --check FILE...  check question pools for mistakes and exit (0 clean, 1 errors, 2 usage)\n"
+    "  --check FILE...  check question files for mistakes and exit (0 clean, 1 errors, 2 usage);\n"
+    "                   questions a GIFT, Aiken or Moodle XML reader skips are errors\n"
     "  --json           with --check: print the report as JSON\n"
     "  --convert IN OUT convert a question file (.bml, GIFT, Aiken, Moodle XML) to OUT, whose\n"
     "                   extension picks the format: .bml, .gift, .xml, or .txt (Aiken); prints what\n"
@@ -64,7 +66,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
         cl.runWindow = false;
         std::ostringstream out;
         std::ostringstream err;
-        cl.exitCode = brimlow::RunPoolCheck({args.begin() + 1, args.end()}, out, err);
+        cl.exitCode = brimlow::RunCheckCommand({args.begin() + 1, args.end()}, out, err);
         write(stdout, out.view());
         write(stderr, err.view());
         return cl;

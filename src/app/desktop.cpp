@@ -47,16 +47,18 @@ void acceptAsCopy(QDropEvent* event)
     }
 }
 
-// The pool file a drag carries: exactly one local file ending in .bml, else an empty string.
+// The question file a drag carries: exactly one local file ending in .bml, .gift, .xml or .txt,
+// else an empty string.
 QString droppedPoolFile(const QMimeData* mime)
 {
+    static const QStringList extensions = {u"bml"_s, u"gift"_s, u"xml"_s, u"txt"_s};
     if (!mime || !mime->hasUrls())
         return {};
     const QList<QUrl> urls = mime->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
     const QFileInfo file(urls.front().toLocalFile());
-    if (file.isDir() || file.suffix().compare(u"bml"_s, Qt::CaseInsensitive) != 0)
+    if (file.isDir() || !extensions.contains(file.suffix(), Qt::CaseInsensitive))
         return {};
     return file.filePath();
 }

@@ -575,10 +575,17 @@ void TForm1::openClick()
     run->resetForOpen();
     const QString stored = prefs->lastPoolFolder();
     const QString folder = stored.isEmpty() ? QDir::currentPath() : stored;
-    const QString path = dialogs().openFileName(
-        this, folder, {tr("Brimlow Files (*.bml)"), tr("Brimlow files cryted (*.bmx)")}, QStringLiteral("bml"));
+    const QString path = dialogs().openFileName(this, folder, openFilters(), QStringLiteral("bml"));
     if (run->finishOpen(path))
         poolLoaded(path);
+}
+
+QStringList TForm1::openFilters()
+{
+    // The pool filters first (the first is preselected), then the formats read beside them.
+    return {tr("Brimlow Files (*.bml)"),     tr("Brimlow files cryted (*.bmx)"),
+            tr("GIFT files (*.gift *.txt)"), tr("Aiken files (*.txt)"),
+            tr("Moodle XML files (*.xml)"),  tr("All question files (*.bml *.bmx *.gift *.txt *.xml)")};
 }
 
 void TForm1::openPool(const QString& path)

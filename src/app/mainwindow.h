@@ -71,6 +71,8 @@ public:
     // be resumed are reported and removed (one from a newer version is left); older tests are
     // left for a later start.
     void offerResume();
+    // The open dialog's file filters: the pools, then GIFT, Aiken, Moodle XML and all of them.
+    static QStringList openFilters();
 
     // The random-order switch: checked state of the hidden `chance` box.
     bool RandomOrder() const { return randomOrder(); }

@@ -161,6 +161,14 @@ public:
         r_.questionsInFile = std::max(log.questionsInFile, s.QuestionCount);
     }
 
+    // Where each question starts, for a pool that came from another format (no events).
+    void setStartLines(const std::vector<int>& lines)
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] > 0)
+                startLine_[static_cast<int>(i) + 1] = lines[i];
+    }
+
     void build()
     {
         summarizeQuestions();
@@ -416,6 +424,24 @@ PoolReport CheckPoolFile(const std::string& path)
     return r;
 }
 
+PoolReport CheckReadPool(const std::string& path, const PoolState& s, std::vector<Finding> readerFindings,
+                         const std::vector<int>& questionLines)
+{
+    PoolReport r;
+    r.path = path;
+    r.read = true;
+    r.copyright = s.PoolCopyright;
+    r.pool = s.PoolName;
+    r.time = s.PoolTime;
+    r.findings = std::move(readerFindings);
+    const LoadLog noEvents;
+    ReportBuilder builder(r, s, noEvents);
+    builder.setStartLines(questionLines);
+    builder.build();
+    std::ranges::stable_sort(r.findings, {}, &Finding::line);
+    return r;
+}
+
 void PrintTextReport(const PoolReport& r, std::ostream& out)
 {
     out << r.path << '\n';
@@ -478,7 +504,8 @@ void PrintJsonReport(const std::vector<PoolReport>& reports, std::ostream& out)
     out << json{{"files", files}}.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
-int RunPoolCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunPoolCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const OtherFormatCheck& otherFormats)
 {
     bool asJson = false;
     bool optionsDone = false;
@@ -506,7 +533,8 @@ int RunPoolCheck(const std::vector<std::string>& args, std::ostream& out, std::o
     std::vector<PoolReport> reports;
     bool anyError = false;
     for (const std::string& f : files) {
-        reports.push_back(CheckPoolFile(f));
+        std::optional<PoolReport> other = otherFormats ? otherFormats(f) : std::nullopt;
+        reports.push_back(other ? std::move(*other) : CheckPoolFile(f));
         anyError = anyError || reports.back().hasError();
         if (!asJson) {
             if (reports.size() > 1)

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace brimlow {
+
+struct PoolState;
 
 // An error makes a question unusable or loses the author's content; a warning is worth a look.
 enum class Severity { Error, Warning };
@@ -46,6 +50,16 @@ struct PoolReport {
 // folder of `path`, as the window resolves them. Never throws on a bad file.
 PoolReport CheckPoolFile(const std::string& path);
 
+// Checks a pool that another format's reader made of `path`: its questions summarised as
+// CheckPoolFile does (lines from `questionLines`, where each question starts, 0 where unknown),
+// the checks that need no .bml lines (a right answer, the picture beside `path`),
+// and `readerFindings` (what the reader skipped or changed). Findings come ordered by line.
+PoolReport CheckReadPool(const std::string& path, const PoolState& s, std::vector<Finding> readerFindings,
+                         const std::vector<int>& questionLines);
+
+// The report of a file in another format, or nothing when `path` is for CheckPoolFile.
+using OtherFormatCheck = std::function<std::optional<PoolReport>(const std::string& path)>;
+
 // The human-readable report of one file: its header values, number of questions, one line per
 // finding ("pool.bml:14: question 3: error: ...") and a summary line.
 void PrintTextReport(const PoolReport& report, std::ostream& out);
@@ -54,7 +68,9 @@ void PrintTextReport(const PoolReport& report, std::ostream& out);
 void PrintJsonReport(const std::vector<PoolReport>& reports, std::ostream& out);
 
 // `brimlow --check [--json] FILE...`: `args` are the words after --check.
+// Each file goes to `otherFormats` first, when given, then to CheckPoolFile.
 // Returns the exit code: 0 no file has an error, 1 some file has one, 2 usage error.
-int RunPoolCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPoolCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const OtherFormatCheck& otherFormats = {});
 
 } // namespace brimlow

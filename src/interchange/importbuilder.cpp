@@ -127,6 +127,7 @@ void PoolBuilder::add(ImportedQuestion&& q)
     }
 
     dbrec& rec = s_.Questions[++s_.QuestionCount];
+    result_.questionLines.push_back(q.line);
     rec.Text.clear();
     for (std::string_view line : lines)
         rec.Text.append(CrLf).append(poolLine(line));

@@ -231,9 +231,11 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
             firstSkip == r.issues.end()
                 ? Interchange::tr("it holds no questions")
                 : Interchange::tr("line %1: %2").arg(firstSkip->line).arg(qs(firstSkip->reason));
-        return failure(s, LoadStatus::ReadError,
-                       u8(Interchange::tr("No question could be read from %1: %2").arg(qs(path), reason)),
-                       format);
+        ImportResult none = failure(
+            s, LoadStatus::ReadError,
+            u8(Interchange::tr("No question could be read from %1: %2").arg(qs(path), reason)), format);
+        none.issues = std::move(r.issues); // the checker lists them all
+        return none;
     }
     s.PoolFolder = folderOf(path);
     return r;

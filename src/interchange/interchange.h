@@ -28,6 +28,7 @@ struct ImportResult {
     bool tooManyQuestions = false; // only the first 500 questions were loaded
     int questionsNotLoaded = 0;    // questions past the 500th (not counted for .bml pools)
     std::vector<ImportIssue> issues;
+    std::vector<int> questionLines; // where each loaded question starts in the file (not for .bml)
 
     bool ok() const { return status == LoadStatus::Ok; }
     int skippedCount() const;
@@ -51,7 +52,8 @@ struct ExportResult {
 // .gift, .xml, .txt and any other name are read as GIFT, Moodle XML or Aiken by their content.
 // Embedded pictures are written into `pictureFolder` (the program's cache folder on Open, the
 // output's folder when converting). A GIFT, Aiken or Moodle XML file that yields no question is a
-// ReadError naming the file and the first reason; on any error the pool is left empty.
+// ReadError naming the file and the first reason, its issues kept; on any error the pool is left
+// empty.
 // Needs a QGuiApplication for HTML and Markdown text (see GuiForTextDocuments).
 ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const std::string& pictureFolder);
 

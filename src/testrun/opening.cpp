@@ -2,7 +2,9 @@
 // Opening a pool and the empty start.
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include "interchange/interchange.h"
 #include "pool/loader.h"
 #include "testrun/answercontrols.h"
 #include "testrun/resumefile.h"
@@ -88,7 +90,9 @@ void TestRun::showPoolInfoIfAny()
 bool TestRun::loadPool(const QString& file)
 {
     const std::string encoded = QFile::encodeName(file).toStdString();
-    const brimlow::LoadResult r = brimlow::LoadQuestionFile(*st, encoded);
+    // .bml and .bmx go to the pool loader unchanged; GIFT, Aiken and Moodle XML are read by content.
+    const brimlow::ImportResult r = brimlow::LoadAnyQuestionFile(*st, encoded, pictureCacheFolder());
+    const bool pool = r.format == brimlow::QuestionFileFormat::Bml;
     const QString text = QString::fromStdString(r.message);
     // The loader speaks English; its known messages are rebuilt here in the user's language.
     const QString shownPath = QString::fromStdString(encoded);
@@ -109,10 +113,20 @@ bool TestRun::loadPool(const QString& file)
     case brimlow::LoadStatus::Ok:
         break;
     }
-    if (r.tooManyQuestions)
+    if (pool && r.tooManyQuestions)
         view.dialogs().message(view.boxParent(),
                                tr("This pool has more than 500 questions; only the first 500 are loaded."));
+    // Another format: what could not be taken over, and the questions past 500, in one box.
+    if (const std::string report = pool ? std::string() : brimlow::ImportReportText(r); !report.empty())
+        view.dialogs().message(view.boxParent(), QString::fromStdString(report));
     return true;
+}
+
+std::string TestRun::pictureCacheFolder()
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures");
+    return QFile::encodeName(folder).toStdString();
 }
 
 void TestRun::infopoolClick()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pool/evaluation.h"
@@ -95,6 +96,9 @@ public:
     brimlow::PoolKind poolKind() const { return kind; }
     // For each question on show, its number in the pool file.
     int fileNumber(int question) const;
+    // Where pictures embedded in an opened GIFT or Moodle XML file are written: a folder in the
+    // program's cache.
+    static std::string pictureCacheFolder();
 
     // --- resuming a test that was cut off (resuming.cpp)
     // SHA-256 of the pool file's bytes as they were loaded; empty before a load and for a retake.

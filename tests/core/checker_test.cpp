@@ -438,6 +438,63 @@ TEST_F(CheckerRun, JsonMatchesTheLoadedPool)
     EXPECT_TRUE(files[3].at("findings").empty());
 }
 
+// A pool another format's reader made: the reader's findings join the checker's own in file order,
+// and the questions keep the lines they start at.
+TEST(Checker, ReadPoolJoinsReaderFindings)
+{
+    TempDir dir;
+    dir.write("dot.png", pngBytes);
+    auto s = std::make_unique<PoolState>();
+    ResetPool(*s);
+    s->QuestionCount = 3;
+    for (int k = 1; k <= 3; ++k) {
+        s->Questions[k].Text = "\r\nQuestion " + std::to_string(k) + "\r\n\r\n A: yes\r\n B: no";
+        s->Questions[k].AnswerCount = 2;
+        s->Questions[k].Right[1] = k == 2 ? 0 : 1; // question 2: nothing right
+    }
+    s->Questions[1].Picture = "dot.png";
+    s->Questions[3].Picture = "gone.png";
+
+    const PoolReport r = CheckReadPool(
+        dir.file("quiz.gift"), *s,
+        {{E, 7, 0, "question skipped: essay question"}, {W, 2, 1, "question changed: 9 answers"}}, {2, 5, 9});
+
+    EXPECT_EQ(found(r), (std::vector<Expected>{{E, 5, 2}, {E, 7, 0}, {E, 9, 3}, {W, 2, 1}}));
+    EXPECT_TRUE(std::ranges::is_sorted(r.findings, {}, &Finding::line));
+    ASSERT_EQ(r.questions.size(), 3u);
+    EXPECT_EQ(r.questions[2].line, 9);
+    EXPECT_EQ(r.questions[1].right, "");
+    std::ostringstream text;
+    PrintTextReport(r, text);
+    EXPECT_NE(text.str().find(dir.file("quiz.gift") + ":7: error: question skipped: essay question\n"),
+              std::string::npos)
+        << text.str();
+}
+
+// Files of other formats go to the caller's reader first; the rest to the pool loader.
+TEST(Checker, OtherFormatsAreAskedFirst)
+{
+    TempDir dir;
+    const std::string pool = dir.write("pool.bml", "#1\nQ\n#2\nXA\n#\n");
+    const std::string quiz = dir.file("quiz.gift");
+    std::vector<std::string> asked;
+    std::ostringstream out, err;
+    const int code =
+        RunPoolCheck({quiz, pool}, out, err, [&](const std::string& path) -> std::optional<PoolReport> {
+            asked.push_back(path);
+            if (!path.ends_with(".gift"))
+                return std::nullopt;
+            PoolReport r;
+            r.path = path;
+            r.findings.push_back({E, 4, 0, "question skipped: essay question"});
+            return r;
+        });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{quiz, pool}));
+    EXPECT_NE(out.str().find(quiz + ":4: error: question skipped: essay question\n"), std::string::npos);
+    EXPECT_NE(out.str().find(pool + ": no findings\n"), std::string::npos) << out.str();
+}
+
 TEST(Checker, ExamplePoolIsClean)
 {
     const std::string path = BRIMLOW_EXAMPLES "/solar-system.bml";

@@ -343,7 +343,10 @@ void TestDesktop::dragAccepts_data()
     QTest::newRow("pool") << QStringList{QStringLiteral("local:pool.bml")} << true;
     QTest::newRow("pool, upper case") << QStringList{QStringLiteral("local:POOL.BML")} << true;
     QTest::newRow("enciphered pool") << QStringList{QStringLiteral("local:pool.bmx")} << false;
-    QTest::newRow("text file") << QStringList{QStringLiteral("local:notes.txt")} << false;
+    QTest::newRow("GIFT file") << QStringList{QStringLiteral("local:quiz.gift")} << true;
+    QTest::newRow("Moodle XML file") << QStringList{QStringLiteral("local:quiz.XML")} << true;
+    QTest::newRow("text file, GIFT or Aiken") << QStringList{QStringLiteral("local:notes.txt")} << true;
+    QTest::newRow("other document") << QStringList{QStringLiteral("local:notes.pdf")} << false;
     QTest::newRow("no extension") << QStringList{QStringLiteral("local:bml")} << false;
     QTest::newRow("folder named like a pool") << QStringList{QStringLiteral("local:dir.bml/")} << false;
     QTest::newRow("two pools") << QStringList{QStringLiteral("local:a.bml"), QStringLiteral("local:b.bml")}
@@ -416,7 +419,7 @@ void TestDesktop::refusedDropChangesNothing()
     fx.load({QStringLiteral("A"), QStringLiteral("B")});
     fx.clearShown();
     const QString path =
-        fx.writePool(QStringLiteral("other.txt"), MainWindowFixture::poolLines({QStringLiteral("A")}));
+        fx.writePool(QStringLiteral("other.pdf"), MainWindowFixture::poolLines({QStringLiteral("A")}));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     QDropEvent drop(QPointF(20, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);

@@ -97,6 +97,7 @@ void TestPictureWindow::showsPicture_data()
     QTest::newRow("extension .PNG") << "c.PNG"        << "PNG"  << "c.PNG"        << size << true;
     QTest::newRow("absolute name")  << "abs/d.png"    << "PNG"  << "@/abs/d.png"  << size << true;
     QTest::newRow("UTF-8 name")     << "Bild äöü.png" << "PNG"  << "Bild äöü.png" << size << true;
+    QTest::newRow("Windows name")   << "pics/saturn.png" << "PNG" << "pics\\Saturn.PNG" << size << true;
     QTest::newRow("bmp by Qt")      << "e.bmp"        << "BMP"  << "e.bmp"        << size << false;
     QTest::newRow("jpeg by Qt")     << "f.jpg"        << "JPEG" << "f.jpg"        << size << false;
     QTest::newRow("gif by Qt")      << "g.gif"        << "GIF"  << "g.gif"        << QSize(1, 1) << false;

@@ -18,6 +18,7 @@ public:
         QStringList captions;                    // caption of each information box
         QStringList openAnswers;                 // next file names for the open dialog ("" = cancel)
         QString lastOpenFolder;                  // folder the open dialog started in
+        QStringList lastOpenFilters;             // its file filters, the first preselected
         bool yesAnswer = true;                   // answer of the Yes/No question
         std::function<QFont(const QFont&)> fontAnswer;      // null: cancel (returns the initial font)
         std::function<int(QDialog&)> onExec;     // runs instead of a modal dialog; null: reject
@@ -43,9 +44,11 @@ public:
         record(QStringLiteral("question: ") + text);
         return s->yesAnswer;
     }
-    QString openFileName(QWidget*, const QString& startFolder, const QStringList&, const QString&) override
+    QString openFileName(QWidget*, const QString& startFolder, const QStringList& filters,
+                         const QString&) override
     {
         s->lastOpenFolder = startFolder;
+        s->lastOpenFilters = filters;
         return s->openAnswers.isEmpty() ? QString() : s->openAnswers.takeFirst();
     }
     QFont chooseFont(QWidget*, const QFont& initial) override
