@@ -164,7 +164,8 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
         if (lead == 0 && line.size() >= 2 && line[0] == '#' && line[1] >= '1' && line[1] <= '4')
             ++bml;
     }
-    if (ext != "txt" && bml > 0 && gift == 0 && aiken == 0)
+    // A pool kept under .txt (as some were shared by mail) still opens as one.
+    if (bml > 0 && gift == 0 && aiken == 0)
         return QuestionFileFormat::Bml;
     if (aiken > 0 && aiken >= gift)
         return QuestionFileFormat::Aiken;

@@ -40,6 +40,7 @@ const std::vector<OpenCase> OpenCases = {
     {"TxtHoldingXml", "quiz.txt", "\xEF\xBB\xBF  \n" + Xml, QuestionFileFormat::MoodleXml, 1},
     {"GiftExtensionHoldingXml", "quiz.gift", Xml, QuestionFileFormat::MoodleXml, 1},
     {"NoExtensionHoldingBml", "pool", Bml, QuestionFileFormat::Bml, 1},
+    {"TxtHoldingBml", "pool.txt", Bml, QuestionFileFormat::Bml, 1},
     {"NoExtensionHoldingAiken", "quiz", Aiken, QuestionFileFormat::Aiken, 1},
     {"OtherExtensionHoldingGift", "quiz.questions", Gift, QuestionFileFormat::Gift, 1},
     {"Utf16Aiken", "quiz.txt", utf16le("\xEF\xBB\xBF" + Aiken), QuestionFileFormat::Aiken, 1},
