@@ -8,6 +8,7 @@
 #include "app/startupprobe.h"
 #include "app/translations.h"
 #include "history/historydb.h"
+#include "history/historyprint.h"
 #include "widgets/icons.h"
 
 namespace {
@@ -29,8 +30,8 @@ int listHistory(int argc, char** argv, bool json)
         const QByteArray text = n.text.toLocal8Bit() + '\n';
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
     });
-    const QByteArray out = db.listing(json);
-    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+    const std::string out = historyListing(db, json);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "history/historydb.h"
 
-#include <nlohmann/json.hpp>
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -873,57 +872,6 @@ QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdent
 
 // ---------------------------------------------------------------------------------------------
 // Export
-
-QByteArray HistoryDb::listing(bool json)
-{
-    std::vector<AttemptRow> rows;
-    if (QFileInfo::exists(path_))
-        rows = attempts();
-    flushNotices();
-    // Names stay English: scripts read them.
-    if (json) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const AttemptRow& r : rows) {
-            out.push_back({{"attempt", r.id},
-                           {"poolFile", r.poolPath.toStdString()},
-                           {"poolTitle", r.poolTitle.toStdString()},
-                           {"poolSha256", r.poolSha256.toStdString()},
-                           {"kind", kindName(r.kind).toStdString()},
-                           {"started", isoTime(r.startedAtMs).toStdString()},
-                           {"evaluated", isoTime(r.evaluatedAtMs).toStdString()},
-                           {"seconds", (r.evaluatedAtMs - r.startedAtMs) / 1000},
-                           {"timeLimitMinutes", r.limitMinutes},
-                           {"testingMode", r.testingMode},
-                           {"randomOrder", r.randomOrder},
-                           {"interimResult", r.showInterim},
-                           {"questions", r.questionCount},
-                           {"right", r.right},
-                           {"percentage", r.percent}});
-        }
-        // Invalid UTF-8 in a title read from an old pool is replaced rather than thrown on.
-        return QByteArray::fromStdString(out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-    }
-    // A tab or a line break inside a title would split its line.
-    const auto cell = [](QString text) {
-        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return text;
-    };
-    const auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
-    QStringList lines = {QStringLiteral("evaluated\tpool file\tpool title\tkind\tquestions\tright\tpercentage\t"
-                                        "seconds\ttime limit minutes\ttesting mode\trandom order\tinterim result")};
-    for (const AttemptRow& r : rows) {
-        lines << QStringList{isoTime(r.evaluatedAtMs), cell(r.poolPath), cell(r.poolTitle), kindName(r.kind),
-                             QString::number(r.questionCount), QString::number(r.right),
-                             QString::number(r.percent, 'f', 2),
-                             QString::number((r.evaluatedAtMs - r.startedAtMs) / 1000),
-                             QString::number(r.limitMinutes), yesNo(r.testingMode), yesNo(r.randomOrder),
-                             yesNo(r.showInterim)}
-                     .join(QLatin1Char('\t'));
-    }
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-}
 
 bool HistoryDb::exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                           QString* error)

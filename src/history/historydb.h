@@ -102,11 +102,6 @@ public:
     // Writes the attempts (of `poolPath`, or all when empty) and, when `questionsFile` is not empty,
     // one row per question of those attempts, as RFC 4180 CSV in UTF-8. False with `error` set when a
     // file cannot be written; neither file is left half written.
-    // Every attempt of every pool, newest first, for `brimlow --history`: tab-separated lines under a
-    // header line, or with `json` a JSON array of objects. A history that was never written gives
-    // no attempts and creates no file.
-    QByteArray listing(bool json);
-
     bool exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                    QString* error = nullptr);
 

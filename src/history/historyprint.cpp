@@ -2,6 +2,7 @@
 #include "history/historyprint.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -81,4 +82,12 @@ std::string attemptsAsJson(const std::vector<AttemptRow>& rows)
     }
     // Invalid UTF-8 cannot come from QString; replace rather than throw all the same.
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+}
+
+std::string historyListing(HistoryDb& db, bool json)
+{
+    std::vector<AttemptRow> rows;
+    if (QFileInfo::exists(db.path()))
+        rows = db.attempts();
+    return json ? attemptsAsJson(rows) : attemptsAsText(rows);
 }

@@ -12,3 +12,7 @@ std::string attemptsAsText(const std::vector<AttemptRow>& rows);
 
 // The same as a JSON array of objects, one per attempt, with times in ISO 8601 and milliseconds.
 std::string attemptsAsJson(const std::vector<AttemptRow>& rows);
+
+// What `brimlow --history` prints: every attempt of every pool, newest first, as text or JSON. A
+// history that was never written has no attempts, and no file is made for it.
+std::string historyListing(HistoryDb& db, bool json);
