@@ -2,17 +2,17 @@
 # SPDX-License-Identifier: MIT
 """The translation check: which catalogues pass and which fail, and why."""
 
-import importlib.util
 import os
+import runpy
 import sys
 import tempfile
+import types
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "tools", "check-translations.py")
-spec = importlib.util.spec_from_file_location("check_translations", SCRIPT)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+# The checker is a script, not a module: run its definitions and use them by name.
+check = types.SimpleNamespace(**runpy.run_path(SCRIPT, run_name="check_translations"))
 
 
 def catalogue(messages):
