@@ -52,15 +52,6 @@ bool startsWithAnswerKey(std::string_view line)
     return true;
 }
 
-std::string folderOf(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    if (ec)
-        abs = path;
-    return abs.lexically_normal().parent_path().string();
-}
-
 // Text with a UTF-16 byte order mark as UTF-8; empty for any other text.
 std::string fromUtf16(std::string_view bytes)
 {
@@ -238,7 +229,7 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
         none.issues = std::move(r.issues); // the checker lists them all
         return none;
     }
-    s.PoolFolder = folderOf(path);
+    s.PoolFolder = PoolFolderOf(path);
     return r;
 }
 

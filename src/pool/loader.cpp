@@ -372,15 +372,6 @@ bool hasEncipheredExtension(const std::string& path)
     return ext == ".BMX";
 }
 
-std::string folderOf(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    if (ec)
-        abs = path;
-    return abs.lexically_normal().parent_path().string();
-}
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -416,6 +407,15 @@ int readAll(std::FILE* f, const std::string& path, std::string& bytes)
 
 } // namespace
 
+std::string PoolFolderOf(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    if (ec)
+        abs = path;
+    return abs.lexically_normal().parent_path().string();
+}
+
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
 {
     const LoadResult cannotOpen{LoadStatus::CannotOpen, "Database " + path + " can't be open", false};
@@ -439,7 +439,7 @@ LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
     try {
         err = readAll(file.get(), path, bytes);
         file.reset();
-        s.PoolFolder = folderOf(path);
+        s.PoolFolder = PoolFolderOf(path);
         result = readPool(s, bytes, log);
         if (log)
             log->bytes = std::move(bytes);

@@ -69,6 +69,9 @@ inline constexpr std::size_t MaxLogEvents = 100000;
 // A load fills the log afresh: events of an earlier load are dropped.
 
 // Opens `path` and reads it into `s`, which must be emptied (ResetPool, QuestionCount = 0).
+// The folder a pool's pictures are looked for in: that of `path`, made absolute.
+std::string PoolFolderOf(const std::string& path);
+
 // Sets PoolFolder to the folder of `path`. `log`, when given, receives what the checker reports.
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log = nullptr);
 
