@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include "app/mainwindow.h"
+#include "app/startupprobe.h"
 #include "pool/questiontext.h"
 #include "testrun/answercontrols.h"
 #include "widgets/icons.h"
@@ -173,10 +174,13 @@ void TForm1::setupDesktopIntegration()
 {
     // The resources live in a static library: without this call the linker may drop them.
     Q_INIT_RESOURCE(desktop);
-    // The program's icon for this window and every box and dialog it opens.
-    const QIcon icon = brimlow::programIcon();
-    QApplication::setWindowIcon(icon);
-    setWindowIcon(icon);
+    // The program's icon for this window and every box and dialog it opens. It is sent to the X
+    // server in five sizes (about 100 KB), which can wait until the window is on the screen.
+    brimlow::runAfterFirstPaint(this, [this] {
+        const QIcon icon = brimlow::programIcon();
+        QApplication::setWindowIcon(icon);
+        setWindowIcon(icon);
+    });
 
     // A pool dropped anywhere on the window opens, also over the question box and the spin field.
     setAcceptDrops(true);

@@ -66,5 +66,6 @@ int main(int argc, char** argv)
         form.openPoolAtStart(QString::fromLocal8Bit(cl.poolFile.c_str()));
     form.enableResume();
     form.show();
+    brimlow::prepareFirstPaint(&form);
     return QApplication::exec();
 }

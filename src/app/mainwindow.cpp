@@ -599,10 +599,12 @@ void TForm1::openPool(const QString& path)
 void TForm1::openPoolAtStart(const QString& path)
 {
     run->resetForOpen();
-    if (run->finishOpen(path, false)) {
-        poolLoaded(path);
-        brimlow::runAfterFirstPaint(this, [this] { run->showPoolInfoIfAny(); });
-    }
+    // Writing the settings file waits, like the pool's box, until the window is on the screen.
+    if (run->finishOpen(path, false))
+        brimlow::runAfterFirstPaint(this, [this, path] {
+            poolLoaded(path);
+            run->showPoolInfoIfAny();
+        });
 }
 
 void TForm1::openRecentPool(const QString& path)
@@ -619,9 +621,7 @@ void TForm1::openRecentPool(const QString& path)
 
 void TForm1::poolLoaded(const QString& path)
 {
-    const QFileInfo info(path);
-    prefs->setLastPoolFolder(info.absolutePath());
-    prefs->addRecentPool(info.absoluteFilePath());
+    prefs->rememberPool(path);
     fillRecentMenu();
     showSettingsWarning();
 }

@@ -113,11 +113,29 @@ void Settings::addRecentPool(const QString& path)
     const QString clean = normalPath(path);
     if (clean.isEmpty())
         return;
+    putFirst(clean);
+    writeRecent();
+}
+
+void Settings::putFirst(const QString& clean)
+{
     recent.removeAll(clean);
     recent.prepend(clean);
     while (recent.size() > MaxRecentPools)
         recent.removeLast();
-    writeRecent();
+}
+
+void Settings::rememberPool(const QString& path)
+{
+    const QString clean = normalPath(path);
+    if (clean.isEmpty())
+        return;
+    lastFolder = QFileInfo(clean).absolutePath();
+    store->setValue(FolderKey, lastFolder);
+    putFirst(clean);
+    // One write for both: each write locks, writes and syncs the file.
+    storeRecent();
+    flush();
 }
 
 void Settings::removeRecentPool(const QString& path)
@@ -128,10 +146,15 @@ void Settings::removeRecentPool(const QString& path)
 
 void Settings::writeRecent()
 {
+    storeRecent();
+    flush();
+}
+
+void Settings::storeRecent()
+{
     store->remove(RecentGroup);
     for (int i = 0; i < recent.size(); ++i)
         store->setValue(RecentGroup + QStringLiteral("/%1").arg(i + 1), recent.at(i));
-    flush();
 }
 
 void Settings::flush()

@@ -47,6 +47,9 @@ public:
     void addRecentPool(const QString& path);
     // Takes `path` off the list, e.g. when its file is gone.
     void removeRecentPool(const QString& path);
+    // A pool was loaded: its folder becomes the last folder and the pool the most recent one,
+    // written to the file at once.
+    void rememberPool(const QString& path);
 
     // The warning for a configuration that could not be written, the first time only in a run.
     std::optional<QString> takeWarning();
@@ -58,6 +61,8 @@ public:
 
 private:
     void load();
+    void putFirst(const QString& clean);
+    void storeRecent();
     void writeRecent();
     void flush();
 

@@ -327,10 +327,14 @@ void TestDesktop::everyControlNamed()
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 
-// The program's icon, on the window and on the boxes it opens.
+// The program's icon, on the window and on the boxes it opens, from the window's first paint on.
 void TestDesktop::windowIcon()
 {
     MainWindowFixture fx;
+    fx.f().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fx.f()));
+    fx.f().repaint();
+    QCoreApplication::sendPostedEvents();
     QVERIFY(!fx.f().windowIcon().isNull());
     QVERIFY(!QApplication::windowIcon().isNull());
     QVERIFY(!fx.f().windowIcon().pixmap(32, 32).isNull());

@@ -35,6 +35,7 @@ private slots:
     void fontDialog();
     void preferencesKept();
     void recentPools();
+    void poolAtStartRemembered();
     void closeAsks_data();
     void closeAsks();
     void randomSwitch();
@@ -424,6 +425,25 @@ void TestMainWindow::recentPools()
     QCOMPARE(f.settings().recentPools(), QStringList(a));
     QCOMPARE(f.recentMenu()->actions().size(), 1);
     QCOMPARE(f.state().QuestionCount, 1);
+}
+
+// A pool named on the command line is loaded before the window shows; it joins the recent pools,
+// and its folder becomes the last folder, once the window has been painted.
+void TestMainWindow::poolAtStartRemembered()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    const QString a = fx.writePool(QStringLiteral("a.bml"), MainWindowFixture::poolLines({QStringLiteral("A")}));
+    f.openPoolAtStart(a);
+    QCOMPARE(f.state().QuestionCount, 1);
+    QCOMPARE(f.settings().recentPools(), QStringList());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.repaint();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(f.settings().recentPools(), QStringList(a));
+    QCOMPARE(f.lastPoolFolder(), fx.dir.path());
+    QCOMPARE(brimlow::Settings(f.settings().fileName()).recentPools(), QStringList(a));
 }
 
 void TestMainWindow::fontDialog()
