@@ -20,7 +20,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -588,27 +587,22 @@ bool saveReport(QWidget* parent, Dialogs& dialogs, const EvaluationSnapshot& sna
     return true;
 }
 
-bool printReport(QWidget* parent, Dialogs& dialogs, const EvaluationSnapshot& snapshot, QPrinter& printer)
+brimlow::PrintJob reportPrintJob(const EvaluationSnapshot& snapshot)
 {
-    printer.setDocName(reportTitle(snapshot));
-    printer.setCreator(EvaluationReport::programName());
-    if (!dialogs.choosePrinter(parent, printer))
-        return false;
-    // Pages the print dialog chose; 0 is the last page.
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    if (EvaluationReport(snapshot).paint(printer, range ? printer.fromPage() : 1,
-                                         range ? printer.toPage() : 0) == 0) {
-        dialogs.errorBox(parent, EvaluationReport::tr("The report could not be printed on %1.")
-                                     .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                          : printer.printerName()));
-        return false;
-    }
-    return true;
+    brimlow::PrintJob job;
+    job.docName = reportTitle(snapshot);
+    job.creator = EvaluationReport::programName();
+    job.layout = defaultPageLayout();
+    job.paint = [&snapshot](QPagedPaintDevice& device, int first, int last) {
+        return EvaluationReport(snapshot).paint(device, first, last);
+    };
+    job.failure = [](const QString& printer) {
+        return EvaluationReport::tr("The report could not be printed on %1.").arg(printer);
+    };
+    return job;
 }
 
 bool printReport(QWidget* parent, Dialogs& dialogs, const EvaluationSnapshot& snapshot)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(defaultPageLayout());
-    return printReport(parent, dialogs, snapshot, printer);
+    return brimlow::printDocument(parent, dialogs, reportPrintJob(snapshot));
 }

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "pool/evaluation.h"
+#include "widgets/printing.h"
 
 class Dialogs;
 class QPagedPaintDevice;
-class QPrinter;
 class QTextDocument;
 class QWidget;
 
@@ -58,6 +58,5 @@ QString reportPicturePath(const std::string& poolFolder, const std::string& pict
 bool saveReport(QWidget* parent, Dialogs& dialogs, const brimlow::EvaluationSnapshot& snapshot);
 // "Print...": the print dialog, then the pages. True when the report was printed.
 bool printReport(QWidget* parent, Dialogs& dialogs, const brimlow::EvaluationSnapshot& snapshot);
-// The same on a printer the caller set up (the print dialog still decides whether to print).
-bool printReport(QWidget* parent, Dialogs& dialogs, const brimlow::EvaluationSnapshot& snapshot,
-                 QPrinter& printer);
+// What "Print..." prints; the snapshot must outlive the job.
+brimlow::PrintJob reportPrintJob(const brimlow::EvaluationSnapshot& snapshot);

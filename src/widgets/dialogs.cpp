@@ -6,9 +6,9 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QMessageBox>
+
+#include "widgets/printing.h"
 
 namespace {
 
@@ -98,6 +98,5 @@ std::optional<int> QtDialogs::askNumber(QWidget* parent, const QString& caption,
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return brimlow::runPrintDialog(parent, printer, *this);
 }

@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 expected="bin/brimlow
 ${libdir:-lib}/brimlow/brimlow_chart.so
+${libdir:-lib}/brimlow/brimlow_print.so
 share/applications/$id.desktop
 share/doc/brimlow/copyright"
 for size in 128 16 256 32 48 64; do
