@@ -13,14 +13,21 @@ QIcon renderedIcon(const QString& base, std::initializer_list<int> sizes)
 {
     QIcon icon;
     for (const int size : sizes) {
-        const QResource pixels(QStringLiteral("%1-%2.rgba").arg(base).arg(size));
+        const QResource pixels(QStringLiteral("%1-%2.bgra").arg(base).arg(size));
         // Stored uncompressed, so the pixels are shown from where the program keeps them.
         if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
             pixels.size() != qint64(size) * size * 4)
             continue;
-        QImage image(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888_Premultiplied);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        // The bytes are this machine's premultiplied ARGB32, the format pixmaps keep: shown as
+        // they are, with no conversion.
+        QImage image(pixels.data(), size, size, size * 4, QImage::Format_ARGB32_Premultiplied);
+#else
+        QImage image =
+            QImage(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888_Premultiplied).rgbSwapped();
+#endif
         // Resource data need not start on a word boundary, as pixels should.
-        if (reinterpret_cast<quintptr>(pixels.data()) % alignof(quint32) != 0)
+        if (reinterpret_cast<quintptr>(image.constBits()) % alignof(quint32) != 0)
             image = image.copy();
         icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -29,12 +36,12 @@ QIcon renderedIcon(const QString& base, std::initializer_list<int> sizes)
 
 QIcon glyphIcon(const QString& name)
 {
-    return renderedIcon(QStringLiteral(":/glyphs/rgba/") + name, {16, 32});
+    return renderedIcon(QStringLiteral(":/glyphs/bgra/") + name, {16, 32});
 }
 
 QIcon programIcon()
 {
-    return renderedIcon(QStringLiteral(":/icons/rgba/brimlow"), {16, 32, 48, 64, 128});
+    return renderedIcon(QStringLiteral(":/icons/bgra/brimlow"), {16, 32, 48, 64, 128});
 }
 
 QIcon LeanStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const

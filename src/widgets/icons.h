@@ -12,7 +12,8 @@ namespace brimlow {
 // resources: showing them at start loads no SVG renderer, no picture decoder and no image-format
 // plugin, all of which a start would otherwise pay for (see bench/startup.py).
 
-// The resource pixels `<base>-<size>.rgba` (square, premultiplied RGBA), one per size, as one icon;
+// The resource pixels `<base>-<size>.bgra` (square, premultiplied, bytes B, G, R, A), one per size,
+// as one icon;
 // sizes missing from the resources are left out.
 QIcon renderedIcon(const QString& base, std::initializer_list<int> sizes);
 

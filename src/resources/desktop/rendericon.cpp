@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Build-time tool: renders an SVG icon into a square PNG of the given size, or, for an output
-// ending in .rgba, into raw premultiplied RGBA bytes the program shows without decoding anything.
+// ending in .bgra, into raw premultiplied pixels in the bytes order B, G, R, A: the memory of Qt's
+// premultiplied ARGB32 on a little-endian machine, which the program shows as it is.
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -29,13 +30,14 @@ int main(int argc, char** argv)
         svg.render(&painter);
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
-    if (out.endsWith(QLatin1String(".rgba"))) {
-        // Byte order R, G, B, A whatever the machine, so the data means the same everywhere.
-        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (out.endsWith(QLatin1String(".bgra"))) {
+        // Byte order B, G, R, A whatever the machine the build runs on, so the data means the
+        // same everywhere: RGBA with red and blue swapped has exactly that order in memory.
+        const QImage bgra = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied).rgbSwapped();
         QFile f(out);
-        const auto bytes = static_cast<qint64>(rgba.sizeInBytes());
+        const auto bytes = static_cast<qint64>(bgra.sizeInBytes());
         if (!f.open(QIODevice::WriteOnly) ||
-            f.write(reinterpret_cast<const char*>(rgba.constBits()), bytes) != bytes) {
+            f.write(reinterpret_cast<const char*>(bgra.constBits()), bytes) != bytes) {
             std::fprintf(stderr, "cannot write %s\n", argv[2]);
             return 1;
         }
