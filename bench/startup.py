@@ -3,10 +3,12 @@
 """Whole-process start-up benchmark.
 
 Builds `brimlow` and `bare_window` (a Qt Widgets window with one label), then starts each of
-them many times, interleaved, until its main window is painted on the screen (both programs end
-right after that when BRIMLOW_EXIT_AFTER_SHOW=1). For every run it takes the wall time from the
-spawn to the exit and the peak resident memory from the kernel (wait4). It prints the medians
-and the two ratios brimlow / bare window, and exits 1 when a ratio is above its limit.
+them many times, interleaved, until its main window is painted on the screen: with
+BRIMLOW_EXIT_AFTER_SHOW=1 both print "shown <CLOCK_MONOTONIC ns>" at that moment and end. For
+every run it takes the wall time from the spawn to that moment (the start-up time), the time to
+the exit as well (which adds the process's teardown), the CPU time and the peak resident memory
+from the kernel (wait4). It prints the medians and the two ratios brimlow / bare window, and
+exits 1 when a ratio is above its limit.
 
 By default both run on a private Xvfb server through the xcb platform plugin, as on a desktop,
 in a private HOME and XDG folders, so the user's settings play no part and are not touched.
@@ -70,18 +72,25 @@ def start_session_bus():
 
 
 def run_once(cmd, env):
-    """One start; returns (seconds from spawn to exit, peak RSS in KiB, CPU seconds)."""
-    begin = time.perf_counter()
-    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    """One start; returns (seconds from spawn to the shown window, seconds from spawn to exit,
+    peak RSS in KiB, CPU seconds)."""
+    begin = time.monotonic_ns()  # CLOCK_MONOTONIC, the clock of the program's "shown" line
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     # wait4 hands back the child's resource usage, its peak RSS among it.
     _, status, usage = os.wait4(proc.pid, 0)
-    elapsed = time.perf_counter() - begin
+    ended = time.monotonic_ns()
     proc.returncode = os.waitstatus_to_exitcode(status)
+    out = proc.stdout.read().decode(errors="replace")
     err = proc.stderr.read().decode(errors="replace")
+    proc.stdout.close()
     proc.stderr.close()
     if proc.returncode != 0:
         sys.exit(f"startup.py: {' '.join(cmd)} ended with {proc.returncode}\n{err}")
-    return elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+    shown = [line.split()[1] for line in out.splitlines() if line.startswith("shown ")]
+    if len(shown) != 1:
+        sys.exit(f"startup.py: {' '.join(cmd)} did not say when its window was shown\n{out}{err}")
+    return ((int(shown[0]) - begin) / 1e9, (ended - begin) / 1e9, usage.ru_maxrss,
+            usage.ru_utime + usage.ru_stime)
 
 
 def main():
@@ -138,14 +147,16 @@ def main():
                 for name, cmd in commands.items():
                     run_once(cmd, envs[name])
             times = {name: [] for name in commands}
+            exits = {name: [] for name in commands}
             rss = {name: [] for name in commands}
             cpu = {name: [] for name in commands}
             names = list(commands)
             for i in range(args.runs):
                 # Alternate which program goes first, so a drifting machine load hits both alike.
                 for name in names if i % 2 == 0 else reversed(names):
-                    t, m, c = run_once(commands[name], envs[name])
+                    t, e, m, c = run_once(commands[name], envs[name])
                     times[name].append(t)
+                    exits[name].append(e)
                     rss[name].append(m)
                     cpu[name].append(c)
         finally:
@@ -156,15 +167,20 @@ def main():
 
     print(f"platform {args.platform}, {args.runs} runs each after {args.warmup} warm-up runs"
           + (f", bare window {args.bare_size}" if args.bare_size else ""))
-    print(f"{'':12} {'median ms':>10} {'min ms':>8} {'max ms':>8} {'CPU ms':>8} {'peak RSS KiB':>13}")
+    print("shown: spawn to the window on the screen (the start-up time); exit: to the end of the "
+          "process")
+    print(f"{'':12} {'shown ms':>9} {'min ms':>8} {'max ms':>8} {'exit ms':>8} {'CPU ms':>8} "
+          f"{'peak RSS KiB':>13}")
     for name in commands:
-        print(f"{name:12} {statistics.median(times[name]) * 1000:10.1f} "
+        print(f"{name:12} {statistics.median(times[name]) * 1000:9.1f} "
               f"{min(times[name]) * 1000:8.1f} {max(times[name]) * 1000:8.1f} "
+              f"{statistics.median(exits[name]) * 1000:8.1f} "
               f"{statistics.median(cpu[name]) * 1000:8.1f} {statistics.median(rss[name]):13.0f}")
     time_ratio = statistics.median(times["brimlow"]) / statistics.median(times["bare window"])
     memory_ratio = statistics.median(rss["brimlow"]) / statistics.median(rss["bare window"])
     print(f"time ratio   {time_ratio:.3f} (limit {TIME_LIMIT}); of the fastest runs "
-          f"{min(times['brimlow']) / min(times['bare window']):.3f}")
+          f"{min(times['brimlow']) / min(times['bare window']):.3f}; to the exit "
+          f"{statistics.median(exits['brimlow']) / statistics.median(exits['bare window']):.3f}")
     print(f"memory ratio {memory_ratio:.3f} (limit {MEMORY_LIMIT})")
     over = time_ratio > TIME_LIMIT or memory_ratio > MEMORY_LIMIT
     if over:

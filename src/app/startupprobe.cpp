@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,11 @@ void installStartupProbe(QWidget* window)
     if (!window || qEnvironmentVariable("BRIMLOW_EXIT_AFTER_SHOW") != QLatin1String("1"))
         return;
     AfterFirstPaint::of(window, Qt::HighEventPriority)->add([] {
+        // The moment the window is on the screen, on the clock the benchmark reads too: the time
+        // the process then takes to end is not part of the start.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("shown %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
         std::fflush(nullptr);
         std::_Exit(0);
     });

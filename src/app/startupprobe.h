@@ -19,9 +19,9 @@ void runAfterFirstPaint(QWidget* window, std::function<void()> task);
 void prepareFirstPaint(QWidget* window);
 
 // For the start-up benchmark: when the environment variable BRIMLOW_EXIT_AFTER_SHOW is "1",
-// the process ends right after `window` has been painted and put on the screen for the first
-// time, before any task of runAfterFirstPaint and skipping every destructor, so a run measures
-// the start and nothing after it. Does nothing otherwise.
+// the process prints "shown <CLOCK_MONOTONIC nanoseconds>" on its standard output and ends right
+// after `window` has been painted and put on the screen for the first time, before any task of
+// runAfterFirstPaint and skipping every destructor. Does nothing otherwise.
 void installStartupProbe(QWidget* window);
 
 } // namespace brimlow
