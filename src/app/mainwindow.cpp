@@ -285,6 +285,10 @@ void TForm1::buildControls()
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFixedHeight(MemoHeight);
+    // The text cursor is read from the cursor theme's files, which takes a while: a pointer resting
+    // on the box at start gets it once the window is on the screen.
+    Memo1->viewport()->unsetCursor();
+    brimlow::runAfterFirstPaint(this, [this] { Memo1->viewport()->setCursor(Qt::IBeamCursor); });
     column->addWidget(Memo1);
     auto* body = new QWidget(central);
     body->setObjectName(QStringLiteral("body"));

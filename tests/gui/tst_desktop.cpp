@@ -58,7 +58,7 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void everyControlNamed();
-    void windowIcon();
+    void afterFirstPaint();
     void dragAccepts_data();
     void dragAccepts();
     void dropOpensPool();
@@ -327,10 +327,12 @@ void TestDesktop::everyControlNamed()
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
 }
 
-// The program's icon, on the window and on the boxes it opens, from the window's first paint on.
-void TestDesktop::windowIcon()
+// What waits for the window's first paint: the program's icon, on the window and on the boxes it
+// opens, and the question box's text cursor.
+void TestDesktop::afterFirstPaint()
 {
     MainWindowFixture fx;
+    QVERIFY(!ctl<QPlainTextEdit>(fx.f(), "Memo1")->viewport()->testAttribute(Qt::WA_SetCursor));
     fx.f().show();
     QVERIFY(QTest::qWaitForWindowExposed(&fx.f()));
     fx.f().repaint();
@@ -338,6 +340,7 @@ void TestDesktop::windowIcon()
     QVERIFY(!fx.f().windowIcon().isNull());
     QVERIFY(!QApplication::windowIcon().isNull());
     QVERIFY(!fx.f().windowIcon().pixmap(32, 32).isNull());
+    QCOMPARE(ctl<QPlainTextEdit>(fx.f(), "Memo1")->viewport()->cursor().shape(), Qt::IBeamCursor);
 }
 
 void TestDesktop::dragAccepts_data()
