@@ -1,79 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
-#include <QSqlDatabase>
 #include <QString>
-#include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "pool/evaluation.h"
-
-class QSqlQuery;
-
-// A question's identity in the history: see HistoryDb::questionIdentity.
-using QuestionIdentity = qint64;
-
-// One recorded evaluation.
-struct AttemptRow {
-    qint64 id = 0;
-    QString poolPath;
-    QString poolTitle;  // the title when the attempt was recorded
-    QString poolSha256; // hex of the pool file's bytes then; empty when the file could not be read
-    brimlow::PoolKind kind = brimlow::PoolKind::Whole;
-    qint64 startedAtMs = 0; // UTC milliseconds since the epoch
-    qint64 evaluatedAtMs = 0;
-    int limitMinutes = 0;
-    bool testingMode = false;
-    bool randomOrder = false;
-    bool showInterim = false;
-    int questionCount = 0;
-    int right = 0;
-    double percent = 0;
-    QString resultText;
-};
-
-struct ProgressPoint {
-    qint64 evaluatedAtMs = 0;
-    double percent = 0;
-    brimlow::PoolKind kind = brimlow::PoolKind::Whole;
-};
-
-// A question of one pool with its counts over every recorded attempt of that pool.
-struct QuestionStats {
-    QuestionIdentity identity = 0;
-    QString text;         // the question lines, joined with "\n"
-    QString firstLine;    // the first non-blank line of text
-    QString rightLetters; // "AC"
-    int asked = 0;
-    int missed = 0;        // wrong or not answered
-    qint64 lastMissMs = 0; // 0: never missed
-    double missRate() const { return asked > 0 ? double(missed) / asked : 0; }
-};
-
-// Something the user must be told once; the text is ready to show.
-struct HistoryNotice {
-    enum class Kind {
-        MovedAside,  // the file was no SQLite database or damaged; a fresh one was started
-        NewerSchema, // written by a newer version: shown, but nothing is recorded into it
-        CannotWrite, // the folder or the disk refuses writes: this run records nothing
-    };
-    Kind kind;
-    QString text;
-};
+#include "history/historybackend.h"
+#include "history/historytypes.h"
 
 // The learner's attempt history in an SQLite file. Nothing touches the file before the first call
 // that needs it. Problems never throw and never block: calls that cannot work return empty results
 // (or 0) and each problem is reported once through the notice signal. Use one instance per program
-// run, on the GUI thread.
-class HistoryDb : public QObject {
+// run, on the GUI thread. The SQLite store, and Qt Sql with it, lives in the module brimlow_history,
+// loaded at the first such call; when it cannot be loaded, that is the one notice.
+class HistoryDb : public QObject, private HistoryEvents {
     Q_OBJECT
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = HistorySchemaVersion;
 
     // `path` empty: history.sqlite in the application's data folder.
     explicit HistoryDb(const QString& path = {}, QObject* parent = nullptr);
@@ -126,40 +71,12 @@ signals:
     void changed();
 
 private:
-    enum class State { Closed, ReadWrite, ReadOnly, Unusable };
-    enum class Failure { None, Damaged, CannotWrite };
-    struct SqlFailure {
-        Failure kind = Failure::None;
-        QString why;
-    };
-
-    bool ensureOpen();
-    bool openFile(bool readOnly);
-    void closeFile();
-    bool prepareSchema();
-    bool moveAside();
-    static SqlFailure failureOf(const QSqlQuery& q);
-    bool act(const SqlFailure& failure, bool writing);
-    void noteCannotWrite(const QString& why);
-    void flushNotices();
-    QString poolFileSha256(const QString& path);
-    qint64 writeAttempt(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey, SqlFailure* failure);
+    void historyNotice(const HistoryNotice& notice) override;
+    void historyChanged() override;
+    // The store, loaded on first use; nothing when the module cannot be loaded.
+    HistoryBackend* store();
 
     QString path_;
-    QString connection_;
-    QSqlDatabase db_;
-    State state_ = State::Closed;
-    bool warnedCannotWrite_ = false;
-    // Questions whose texts the file holds, by pool id; valid while data_version stays the same.
-    QHash<qint64, QSet<QuestionIdentity>> knownTexts_;
-    qint64 knownVersion_ = -1;
-    struct FileHash {
-        qint64 size;
-        qint64 modifiedMs;
-        QString sha256;
-    };
-    QHash<QString, FileHash> fileHashes_;
-    std::vector<HistoryNotice> pending_;
+    std::unique_ptr<HistoryBackend> store_;
+    bool unavailable_ = false;
 };
-
-Q_DECLARE_METATYPE(HistoryNotice)

@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 expected="bin/brimlow
 ${libdir:-lib}/brimlow/brimlow_chart.so
+${libdir:-lib}/brimlow/brimlow_history.so
 ${libdir:-lib}/brimlow/brimlow_print.so
 share/applications/$id.desktop
 share/doc/brimlow/copyright"

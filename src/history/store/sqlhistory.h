@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// The attempt history's SQLite store: the only code of the program that uses Qt Sql. It lives in
+// the module brimlow_history, loaded when the history is first used.
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+#include "history/historybackend.h"
+
+class QSqlQuery;
+
+class SqlHistory final : public HistoryBackend {
+public:
+    SqlHistory(const QString& path, HistoryEvents* events);
+    ~SqlHistory() override;
+
+    qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) override;
+    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset) override;
+    std::vector<ProgressPoint> progress(const QString& poolPath) override;
+    std::vector<QuestionStats> hardest(const QString& poolPath) override;
+    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n) override;
+    bool exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
+                   QString* error) override;
+    bool forgetPool(const QString& poolPath) override;
+    bool forgetAll() override;
+    bool canRecord() override;
+
+private:
+    HistoryEvents* events_;
+    enum class State { Closed, ReadWrite, ReadOnly, Unusable };
+    enum class Failure { None, Damaged, CannotWrite };
+    struct SqlFailure {
+        Failure kind = Failure::None;
+        QString why;
+    };
+
+    bool ensureOpen();
+    bool openFile(bool readOnly);
+    void closeFile();
+    bool prepareSchema();
+    bool moveAside();
+    static SqlFailure failureOf(const QSqlQuery& q);
+    bool act(const SqlFailure& failure, bool writing);
+    void noteCannotWrite(const QString& why);
+    void flushNotices();
+    QString poolFileSha256(const QString& path);
+    qint64 writeAttempt(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey, SqlFailure* failure);
+
+    QString path_;
+    QString connection_;
+    QSqlDatabase db_;
+    State state_ = State::Closed;
+    bool warnedCannotWrite_ = false;
+    // Questions whose texts the file holds, by pool id; valid while data_version stays the same.
+    QHash<qint64, QSet<QuestionIdentity>> knownTexts_;
+    qint64 knownVersion_ = -1;
+    struct FileHash {
+        qint64 size;
+        qint64 modifiedMs;
+        QString sha256;
+    };
+    QHash<QString, FileHash> fileHashes_;
+    std::vector<HistoryNotice> pending_;
+};
