@@ -694,6 +694,10 @@
         <source>Picture</source>
         <translation>Bild</translation>
     </message>
+    <message>
+        <source>PNG pictures cannot be shown: %1</source>
+        <translation>PNG-Bilder können nicht angezeigt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>THistory</name>

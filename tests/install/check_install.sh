@@ -15,6 +15,7 @@ libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 expected="bin/brimlow
 ${libdir:-lib}/brimlow/brimlow_chart.so
 ${libdir:-lib}/brimlow/brimlow_history.so
+${libdir:-lib}/brimlow/brimlow_png.so
 ${libdir:-lib}/brimlow/brimlow_print.so
 share/applications/$id.desktop
 share/doc/brimlow/copyright"
