@@ -458,6 +458,17 @@
     </message>
 </context>
 <context>
+    <name>Plugins</name>
+    <message>
+        <source>%1 was not found</source>
+        <translation>%1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 is not a plugin of this version of the program</source>
+        <translation>%1 ist kein Plug-in dieser Programmversion</translation>
+    </message>
+</context>
+<context>
     <name>Printing</name>
     <message>
         <source>Printing is not available: %1</source>
@@ -693,10 +704,6 @@
     <message>
         <source>Picture</source>
         <translation>Bild</translation>
-    </message>
-    <message>
-        <source>PNG pictures cannot be shown: %1</source>
-        <translation>PNG-Bilder können nicht angezeigt werden: %1</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The seam between HistoryDb and its SQLite store in the module brimlow_history (store/), so that
+// The seam between HistoryDb and its SQLite store in the plugin brimlow_history (store/), so that
 // Qt Sql is loaded only when the history is first used, never at a start of the program.
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "history/historytypes.h"
@@ -35,5 +37,14 @@ public:
     virtual bool canRecord() = 0;
 };
 
-// What the history module exports: the store of the file at `path`; the caller owns it.
-using BrimlowMakeHistoryStore = HistoryBackend* (*)(const QString* path, HistoryEvents* events);
+// What the history plugin offers: the store of the file at `path`.
+class HistoryStorePlugin {
+public:
+    virtual ~HistoryStorePlugin() = default;
+    virtual std::unique_ptr<HistoryBackend> openStore(const QString& path, HistoryEvents* events) = 0;
+};
+
+// The revision goes up whenever the interface or the types it passes change, so that a plugin
+// built against an older one is refused.
+#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/1"
+Q_DECLARE_INTERFACE(HistoryStorePlugin, BRIMLOW_HISTORY_STORE_PLUGIN_IID)

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "history/historykeys.h"
-#include "widgets/modules.h"
+#include "widgets/plugins.h"
 
 using namespace brimlow;
 
@@ -24,10 +24,9 @@ HistoryBackend* HistoryDb::store()
 {
     if (!store_ && !unavailable_) {
         QString error;
-        const auto make = reinterpret_cast<BrimlowMakeHistoryStore>(
-            moduleFunction(QStringLiteral("brimlow_history"), "brimlow_make_history_store", error));
-        if (make) {
-            store_.reset(make(&path_, this));
+        auto* plugin = loadPlugin<HistoryStorePlugin>(QStringLiteral("brimlow_history"), error);
+        if (plugin) {
+            store_ = plugin->openStore(path_, this);
         } else {
             unavailable_ = true;
             emit notice({HistoryNotice::Kind::CannotWrite,

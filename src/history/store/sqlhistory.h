@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The attempt history's SQLite store: the only code of the program that uses Qt Sql. It lives in
-// the module brimlow_history, loaded when the history is first used.
+// the plugin brimlow_history, loaded when the history is first used.
 #pragma once
 
 #include <QHash>
