@@ -198,10 +198,6 @@
         <source>The history cannot be read.</source>
         <translation>Der Verlauf kann nicht gelesen werden.</translation>
     </message>
-    <message>
-        <source>The history is not available: %1. Tests go on as usual, but their results are not kept.</source>
-        <translation>Der Verlauf ist nicht verfügbar: %1. Tests laufen wie gewohnt, aber ihre Ergebnisse werden nicht gespeichert.</translation>
-    </message>
 </context>
 <context>
     <name>Interchange</name>

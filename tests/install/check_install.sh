@@ -17,7 +17,7 @@ libdir=${libdir:-lib}
 # The plugins, less those this build links into the program.
 linked=$(sed -n 's/^BRIMLOW_LINKED_PLUGINS:STRING=//p' "$build/CMakeCache.txt")
 expected="bin/brimlow"
-for plugin in chart history print; do
+for plugin in chart print; do
   [[ ";$linked;" == *";$plugin;"* ]] || expected+=$'\n'"$libdir/brimlow/brimlow_$plugin.so"
 done
 expected+="
@@ -52,13 +52,19 @@ grep -qx 'Exec=brimlow %f' "$stage/share/applications/$id.desktop" || fail "desk
 grep -qx "Icon=$id" "$stage/share/applications/$id.desktop" || fail "desktop Icon"
 
 # No path of the source or build folder in the program or its plugins: not in debug information,
-# and above all not as a folder to load code from.
-for file in "$stage/bin/brimlow" "$stage/$libdir/brimlow/"*.so; do
-  [ -e "$file" ] || continue
-  if strings -a "$file" | grep -F -e "$source" -e "$build"; then
-    fail "${file#"$stage"/} names a folder of the build machine"
-  fi
-done
+# and above all not as a folder to load code from. (GCC's AddressSanitizer keeps each file's full
+# name for its reports whatever -ffile-prefix-map says; a sanitizer build is never shipped.)
+if [ "$(sed -n 's/^BRIMLOW_SANITIZE:BOOL=//p' "$build/CMakeCache.txt")" = ON ]; then
+  echo "sanitizer build: not checked for paths of the build machine"
+else
+  for file in "$stage/bin/brimlow" "$stage/$libdir/brimlow/"*.so; do
+    [ -e "$file" ] || continue
+    # Both 8-bit text and UTF-16, in which QStringLiteral keeps its text.
+    if { strings -a "$file" && strings -a -e l "$file"; } | grep -F -e "$source" -e "$build"; then
+      fail "${file#"$stage"/} names a folder of the build machine"
+    fi
+  done
+fi
 
 # The installed program runs.
 "$stage/bin/brimlow" --version | grep -q "^brimlow $version" || fail "installed brimlow --version"
