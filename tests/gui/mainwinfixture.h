@@ -18,7 +18,7 @@
 #include "widgets/spinedit.h"
 #include "support/controls.h"
 #include "support/fakedialogs.h"
-#include "testrun/optiondialog.h"
+#include "testrun/windows/optiondialog.h"
 #include "testrun/testrun.h"
 
 // A main window whose boxes are answered by FakeDialogs, and pool files written for the test.

@@ -17,7 +17,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include "support/fakedialogs.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 
 namespace {
 

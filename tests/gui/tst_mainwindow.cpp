@@ -12,7 +12,7 @@
 
 #include "mainwinfixture.h"
 #include "pool/loader.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT

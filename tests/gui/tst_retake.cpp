@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 
 #include "mainwinfixture.h"
-#include "testrun/review.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/review.h"
+#include "testrun/windows/wronganswers.h"
 
 namespace {
 

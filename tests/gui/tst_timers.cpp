@@ -19,8 +19,8 @@
 #include <QStatusBar>
 #include <QPushButton>
 #include "support/fakedialogs.h"
-#include "testrun/optiondialog.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/optiondialog.h"
+#include "testrun/windows/wronganswers.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "testrun/report.h"
+#include "testrun/windows/report.h"
 
 #include <filesystem>
 

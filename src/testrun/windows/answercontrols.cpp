@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "testrun/answercontrols.h"
+#include "testrun/windows/answercontrols.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
-
-#include "pool/questiontext.h"
 
 namespace {
 
@@ -73,11 +71,8 @@ AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
         r->setGeometry(16, radioY[slot(j)], 81, 17);
         group->addButton(r, j);
         radios[slot(j)] = r;
-        // Checking one runs the handler, whoever checks it; unchecking runs nothing.
-        connect(r, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                emit radioTurnedOn();
-        });
+        // Whoever ticks or unticks it: the test keeps every tick.
+        connect(r, &QRadioButton::toggled, this, [this, j](bool on) { emit toggled(AnswerGroup::Radios, j, on); });
     }
 
     antworten1 = new AnswerGroupBox(tr("Answer"), parent);
@@ -91,6 +86,7 @@ AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
         c->setObjectName(QLatin1String(checkNames[slot(j)]));
         c->setGeometry(j == 8 ? 15 : 16, checkY[slot(j)], 81, 17);
         checks[slot(j)] = c;
+        connect(c, &QCheckBox::toggled, this, [this, j](bool on) { emit toggled(AnswerGroup::Checks, j, on); });
         connect(c, &QCheckBox::clicked, this, &AnswerControls::checkClicked);
     }
 }
@@ -125,6 +121,24 @@ void AnswerControls::clearTicks()
         c->setChecked(false);
 }
 
+void AnswerControls::setTicks(AnswerGroup which, const AnswerTicks& ticks)
+{
+    if (which == AnswerGroup::Radios) {
+        // Off first, so turning one on never finds another still on.
+        group->setExclusive(false);
+        for (int j = 8; j >= 1; --j)
+            if (!ticks[slot(j)])
+                radio(j)->setChecked(false);
+        group->setExclusive(true);
+        for (int j = 1; j <= 8; ++j)
+            if (ticks[slot(j)])
+                radio(j)->setChecked(true);
+    } else if (which == AnswerGroup::Checks) {
+        for (int j = 1; j <= 8; ++j)
+            check(j)->setChecked(ticks[slot(j)]);
+    }
+}
+
 void AnswerControls::showRadios(int n)
 {
     antworten->show();
@@ -154,18 +168,4 @@ void AnswerControls::setDescriptions(const QStringList& answers)
                 control->setAccessibleDescription(text);
         }
     }
-}
-
-QStringList answerDescriptions(const brimlow::dbrec& q)
-{
-    QStringList out;
-    int j = 0;
-    for (const std::string& line : brimlow::SplitQuestion(q).answerLines) {
-        QString text = QString::fromStdString(brimlow::AnswerContent(line)).trimmed();
-        const QString label = QChar(u'A' + j++) + QStringLiteral(":");
-        if (text.startsWith(label))
-            text = text.mid(label.size()).trimmed();
-        out << text;
-    }
-    return out;
 }

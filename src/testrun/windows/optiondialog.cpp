@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "testrun/optiondialog.h"
+#include "testrun/windows/optiondialog.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "testrun/review.h"
+#include "testrun/windows/review.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "pool/questiontext.h"
-#include "testrun/report.h"
+#include "testrun/windows/report.h"
 #include "widgets/dialogs.h"
 
 using brimlow::QuestionOutcome;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 
 #include <QCloseEvent>
 #include <QListWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "widgets/displaytext.h"
+#include "testrun/displaytext.h"
 
 #include <QLocale>
 #include <QRegularExpression>

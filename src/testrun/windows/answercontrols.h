@@ -5,15 +5,14 @@
 #include <QStringList>
 #include <array>
 
+#include "testrun/testview.h"
+
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
 class QWidget;
-namespace brimlow {
-struct dbrec;
-}
 
 // The two answer groups: radio buttons for a question with one right answer, check boxes for one
 // with several. Answers are numbered 1 to 8 here as in the pool; the conversion to the arrays
@@ -35,6 +34,8 @@ public:
 
     // Unticks every control of both groups (an exclusive radio group needs its exclusivity off).
     void clearTicks();
+    // Ticks the controls of `group` as given, unticking the others.
+    void setTicks(AnswerGroup which, const AnswerTicks& ticks);
     // Shows controls 1 to n of the group and hides the rest; n < 1 leaves the group as it is.
     void showRadios(int n);
     void showChecks(int n);
@@ -46,8 +47,8 @@ public:
     void setDescriptions(const QStringList& answers);
 
 signals:
-    // A radio button was turned on, by the user or by code.
-    void radioTurnedOn();
+    // A control of `group` was ticked or unticked (answer 1 to 8), by the user or by code.
+    void toggled(AnswerGroup group, int answer, bool on);
     // A check box was clicked (by the user, or by code as a user would).
     void checkClicked();
 
@@ -58,7 +59,3 @@ private:
     std::array<QRadioButton*, 8> radios{};
     std::array<QCheckBox*, 8> checks{};
 };
-
-// The answers of `q` as the controls describe them: each answer line without its mark column and
-// without the letter its control already names (" B: Venus" gives "Venus").
-QStringList answerDescriptions(const brimlow::dbrec& q);
