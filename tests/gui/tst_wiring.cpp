@@ -2,9 +2,22 @@
 // The main window wired to the test: what its controls do reaches the test, and what the test
 // shows reaches the controls. The test's rules themselves are tested on a fake view in tests/flow.
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "mainwinfixture.h"
+#include "testrun/windows/wronganswers.h"
+
+namespace {
+
+// Where a window of client size `size` stands when centred in `area`, its border included.
+QPoint centred(const QWidget& w, const QRect& area, QSize size)
+{
+    size += w.frameGeometry().size() - w.size();
+    return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
+}
+
+} // namespace
 
 class TestWiring : public QObject {
     Q_OBJECT
@@ -14,6 +27,11 @@ private slots:
     // moving
     void movingThroughTheWindow();
     void spinFieldReachesTheTest();
+
+    // checking
+    void checkingButtons();
+    void evaluationPlacesTheWindows();
+    void zeroResultHidesTheList();
 };
 
 void TestWiring::initTestCase()
@@ -106,6 +124,99 @@ void TestWiring::spinFieldReachesTheTest()
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
     QCOMPARE(f.state().StepCount, 1); // jumps are no steps
     QVERIFY(fx.script.shown.isEmpty());
+}
+
+// Solution, Remark and Intermediate result through their buttons, and what they show.
+void TestWiring::checkingButtons()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load({QStringLiteral("B"), QStringLiteral("AC")});
+    f.state().Questions[2].Remark = "See page 4\r\n";
+    fx.start();
+    QVERIFY(ctl<QPushButton>(f, "zwischen")->isVisibleTo(&f));
+    f.nextClick();
+    fx.tick(QStringLiteral("C"));
+    ctl<QToolButton>(f, "loesung")->click();
+    QCOMPARE(ctl<QLabel>(f, "falsche_antwort")->text(), QStringLiteral("1 wrong answers"));
+    QVERIFY(ctl<QToolButton>(f, "remark")->isVisibleTo(&f));
+    QCOMPARE(ctl<QToolButton>(f, "remark")->palette().color(QPalette::ButtonText),
+             f.palette().color(QPalette::WindowText));
+    ctl<QToolButton>(f, "remark")->click();
+    f.nextClick();
+    fx.tick(QStringLiteral("AC"));
+    ctl<QToolButton>(f, "loesung")->click();
+    QCOMPARE(ctl<QToolButton>(f, "remark")->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    ctl<QToolButton>(f, "remark")->click();
+    ctl<QPushButton>(f, "zwischen")->click();
+    QCOMPARE(fx.script.shown,
+             (QStringList{QStringLiteral("message: The right answer is:  B"),
+                          QStringLiteral("message: No remark for this question available"),
+                          QStringLiteral("message: The answer is right"),
+                          QStringLiteral("message: See page 4\r\n"),
+                          QStringLiteral("message: You answer right: 1 question from 2 \r\nand your "
+                                         "result are 50.00%")}));
+}
+
+// Evaluate centres the window at its designed size and puts the wrong-answer window just right of
+// it; closing that window brings the window back to its size at the evaluation.
+void TestWiring::evaluationPlacesTheWindows()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    ctl<QTimer>(f, "Timer1")->stop();
+    ctl<QTimer>(f, "Timer2")->stop();
+    f.resize(640, 480);
+    f.show();
+    fx.load({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("AD")});
+    fx.start();
+    for (const QString& letters : {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("C")}) {
+        f.nextClick();
+        fx.tick(letters);
+    }
+    f.nextClick();
+    fx.tick(QStringLiteral("A")); // on show, stored by Evaluate
+    const QRect area = f.screenArea();
+
+    ctl<QToolButton>(f, "auswertung")->click();
+
+    QCOMPARE(fx.script.shown, QStringList{QStringLiteral("message: Your result are 50.00%")});
+    QCOMPARE(f.panelText(StatusPanel::Result), QStringLiteral("2 from 4 are right --> 50.00%"));
+    Tfalsche* list = f.wrongAnswerWindow();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->lines(), (QStringList{QStringLiteral("Answer 2"), QStringLiteral("Answer 4")}));
+    QCOMPARE(f.size(), QSize(732, 594));
+    QCOMPARE(f.pos(), centred(f, area, {732, 594}));
+    QCOMPARE(list->pos(), QPoint(f.frameGeometry().right() + 1, area.y() + 187));
+    const QPoint savedAt = centred(f, area, {640, 480});
+    QCOMPARE(f.state().SavedBounds, (brimlow::Bounds{savedAt.x(), savedAt.y(), 640, 480}));
+
+    list->BitBtn1->click();
+    QVERIFY(!list->isVisible());
+    QVERIFY(!f.state().EvaluationShown);
+    QCOMPARE(f.size(), QSize(640, 480));
+    QCOMPARE(f.pos(), savedAt);
+}
+
+// A result of nothing right hides the list an earlier evaluation left up.
+void TestWiring::zeroResultHidesTheList()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load({QStringLiteral("A"), QStringLiteral("B")});
+    fx.start();
+    f.nextClick();
+    fx.tick(QStringLiteral("A"));
+    f.auswertungClick();
+    QVERIFY(f.wrongAnswerWindow()->isVisible());
+    f.nextClick();
+    fx.tick(QStringLiteral("A"));
+    f.previewClick();
+    fx.tick(QStringLiteral("C"));
+    f.auswertungClick();
+    QCOMPARE(fx.script.shown.last(),
+             QStringLiteral("message: Your result are 0%\r\nAll answers are wrong. "));
+    QVERIFY(!f.wrongAnswerWindow()->isVisible());
 }
 
 QTEST_MAIN(TestWiring)
