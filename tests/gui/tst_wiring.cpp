@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The main window wired to the test: what its controls do reaches the test, and what the test
 // shows reaches the controls. The test's rules themselves are tested on a fake view in tests/flow.
+#include <QApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "mainwinfixture.h"
@@ -16,6 +20,20 @@ QPoint centred(const QWidget& w, const QRect& area, QSize size)
     size += w.frameGeometry().size() - w.size();
     return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
 }
+
+// Start with `minutes` typed into the option dialog.
+void startLimit(MainWindowFixture& fx, const QString& minutes)
+{
+    fx.start([minutes](Toption& o) { o.SpinEdit1->setText(minutes); });
+}
+
+void tick(TForm1& f, int times)
+{
+    for (int i = 0; i < times; ++i)
+        f.Timer2Timer();
+}
+
+const QString TimeOverBox = QStringLiteral("information: The time is over. Test end.");
 
 } // namespace
 
@@ -32,6 +50,13 @@ private slots:
     void checkingButtons();
     void evaluationPlacesTheWindows();
     void zeroResultHidesTheList();
+
+    // timers
+    void countdownReachesTheWindow();
+    void tickInsideAModalBox();
+    void clock_data();
+    void clock();
+    void timersDriveTheHandlers();
 };
 
 void TestWiring::initTestCase()
@@ -217,6 +242,126 @@ void TestWiring::zeroResultHidesTheList()
     QCOMPARE(fx.script.shown.last(),
              QStringLiteral("message: Your result are 0%\r\nAll answers are wrong. "));
     QVERIFY(!f.wrongAnswerWindow()->isVisible());
+}
+
+// The countdown's panel, its warning in Label1 and the time-out's boxes and list.
+void TestWiring::countdownReachesTheWindow()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    ctl<QTimer>(f, "Timer2")->stop(); // ticks come from the test alone
+    fx.load({QStringLiteral("A"), QStringLiteral("B")});
+    startLimit(fx, QStringLiteral("1"));
+    f.nextClick();
+    fx.tick(QStringLiteral("A"));
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), QStringLiteral("1:00"));
+    tick(f, 30);
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), QStringLiteral("0:29 Min"));
+    QCOMPARE(ctl<QLabel>(f, "Label1")->text(), QStringLiteral("The test end's: 29 sec."));
+    QString labelDuringBox;
+    tick(f, 29);
+    fx.script.duringBox = [&] { labelDuringBox = ctl<QLabel>(f, "Label1")->text(); };
+    tick(f, 1);
+    QCOMPARE(labelDuringBox, QStringLiteral("The test is over Time out."));
+    QCOMPARE(fx.script.shown, (QStringList{TimeOverBox, QStringLiteral("message: Your result are 50.00%")}));
+    QCOMPARE(fx.script.captions, QStringList{QString()}); // the application's name
+    QVERIFY(f.wrongAnswerWindow()->isVisible());
+    QVERIFY(ctl<QLabel>(f, "Label1")->text().isEmpty());
+}
+
+// Ticks arrive inside any modal box's loop, so the time-out can end a test while a box waits.
+void TestWiring::tickInsideAModalBox()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    ctl<QTimer>(f, "Timer1")->stop();
+    ctl<QTimer>(f, "Timer2")->stop();
+    f.show();
+    fx.load({QStringLiteral("A"), QStringLiteral("B")});
+    startLimit(fx, QStringLiteral("1"));
+    f.nextClick();
+    fx.tick(QStringLiteral("A"));
+    tick(f, 59);
+
+    bool tickedInsideBox = false;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("brimlow"), QStringLiteral("Waiting"),
+                    QMessageBox::Ok, &f);
+    QTimer::singleShot(0, &f, [&] {
+        tickedInsideBox = QApplication::activeModalWidget() == &box;
+        f.Timer2Timer();
+    });
+    QTimer::singleShot(0, &f, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    box.exec();
+
+    QVERIFY(tickedInsideBox);
+    QVERIFY(f.state().TimeOver);
+    QCOMPARE(fx.script.shown, (QStringList{TimeOverBox, QStringLiteral("message: Your result are 50.00%")}));
+    QVERIFY(f.wrongAnswerWindow()->isVisible());
+}
+
+void TestWiring::clock_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QString>("dateFormat");
+    // As a user of each locale reads them, with no time zone after the time.
+    QTest::newRow("C") << "C"
+                       << "HH:mm:ss"
+                       << "d MMM yyyy";
+    QTest::newRow("German") << "de_DE"
+                            << "HH:mm:ss"
+                            << "dd.MM.yy";
+    QTest::newRow("US English") << "en_US"
+                                << "h:mm:ss AP"
+                                << "M/d/yy";
+}
+
+// Long time and short date of the user's locale (the C locale spells them unlike German or US English).
+void TestWiring::clock()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, timeFormat);
+    QFETCH(QString, dateFormat);
+    const QLocale loc = locale == QLatin1String("C") ? QLocale::c() : QLocale(locale);
+    QLocale::setDefault(loc);
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    ctl<QTimer>(f, "Timer1")->stop();
+
+    const QDateTime before = QDateTime::currentDateTime();
+    f.Timer1Timer();
+    const QDateTime after = QDateTime::currentDateTime();
+    QLocale::setDefault(QLocale::c());
+
+    // The second may turn during the tick.
+    const QString time = f.panelText(StatusPanel::Clock);
+    const QString date = f.panelText(StatusPanel::Date);
+    const QStringList times{loc.toString(before.time(), timeFormat), loc.toString(after.time(), timeFormat)};
+    const QStringList dates{loc.toString(before.date(), dateFormat), loc.toString(after.date(), dateFormat)};
+    QVERIFY2(times.contains(time), qPrintable(time));
+    QVERIFY2(dates.contains(date), qPrintable(date));
+}
+
+// The real timers reach the handlers (a zero interval lets the event loop fire them at once).
+void TestWiring::timersDriveTheHandlers()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    ctl<QTimer>(f, "Timer1")->stop();
+    ctl<QTimer>(f, "Timer2")->stop();
+    fx.load({QStringLiteral("A")});
+    startLimit(fx, QStringLiteral("1"));
+    ctl<QTimer>(f, "Timer1")->start(0);
+    ctl<QTimer>(f, "Timer2")->start(0);
+    for (int i = 0; i < 1000 && (f.panelText(StatusPanel::Clock).isEmpty() ||
+                                 f.panelText(StatusPanel::TimeLeft) == QStringLiteral("1:00"));
+         ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!f.panelText(StatusPanel::Clock).isEmpty());
+    QVERIFY(f.panelText(StatusPanel::TimeLeft).endsWith(QStringLiteral(" Min")));
 }
 
 QTEST_MAIN(TestWiring)
