@@ -46,6 +46,17 @@ private slots:
     void movingThroughTheWindow();
     void spinFieldReachesTheTest();
 
+    // the option dialog of Start
+    void optionDialogLayout_data();
+    void optionDialogLayout();
+    void minutesTyped_data();
+    void minutesTyped();
+    void interimBox_data();
+    void interimBox();
+    void randomBox_data();
+    void randomBox();
+    void testingModeBox();
+
     // checking
     void checkingButtons();
     void evaluationPlacesTheWindows();
@@ -149,6 +160,199 @@ void TestWiring::spinFieldReachesTheTest()
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
     QCOMPARE(f.state().StepCount, 1); // jumps are no steps
     QVERIFY(fx.script.shown.isEmpty());
+}
+
+void TestWiring::optionDialogLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<int>("checked"); // -1: no check box
+    QTest::newRow("SpinEdit1") << "SpinEdit1"
+                               << "0" << QPoint(80, 32) << -1;
+    QTest::newRow("Label1") << "Label1"
+                            << "Min. for the complete test\n0 no limit" << QPoint() << -1;
+    QTest::newRow("testingmode") << "testingmode"
+                                 << "Testingmode" << QPoint(80, 88) << 0;
+    QTest::newRow("Label2") << "Label2"
+                            << "When this button are enabled, \nthe button ANSWER in the program are disabled"
+                            << QPoint() << -1;
+    QTest::newRow("chance") << "chance"
+                            << "Random" << QPoint(78, 143) << 0;
+    QTest::newRow("Label3") << "Label3"
+                            << "Choice random the question" << QPoint() << -1;
+    QTest::newRow("zwischen") << "zwischen"
+                              << "Show Button Internediate Result" << QPoint(80, 184) << 1;
+    QTest::newRow("BitBtn1") << "BitBtn1"
+                             << "&Close" << QPoint(192, 232) << -1;
+}
+
+void TestWiring::optionDialogLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QPoint, place);
+    QFETCH(int, checked);
+    MainWindowFixture fx;
+    fx.load({QStringLiteral("A")});
+    fx.start([&](Toption& o) {
+        QCOMPARE(o.windowTitle(), QStringLiteral("Option"));
+        QCOMPARE(o.size(), QSize(463, 307));
+        QWidget* w = o.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QString shown;
+        if (auto* l = qobject_cast<QLabel*>(w))
+            shown = l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            shown = b->text();
+        else
+            shown = o.SpinEdit1->text();
+        QCOMPARE(shown, text);
+        if (!place.isNull())
+            QCOMPARE(w->pos(), place);
+        if (checked >= 0)
+            QCOMPARE(static_cast<QAbstractButton*>(w)->isChecked(), checked == 1);
+        // Labels stand right of their control, inside the dialog.
+        QVERIFY(QRect(QPoint(0, 0), o.size()).contains(w->geometry()));
+    });
+    QCOMPARE(fx.script.execCount, 1);
+}
+
+void TestWiring::minutesTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<bool>("noLimit");
+    QTest::addColumn<int>("minutesLeft");
+    QTest::newRow("15") << "15"
+                        << "15:00" << false << 14;
+    QTest::newRow("left alone") << ""
+                                << "No limit" << true << 0;
+    QTest::newRow("negative") << "-5"
+                              << "-5:00" << false << -6;
+    QTest::newRow("no number") << "--3"
+                               << "No limit" << true << 0;
+    QTest::newRow("letters") << "ten"
+                             << "No limit" << true << 0;
+    QTest::newRow("32-bit max") << "2147483647"
+                                << "2147483647:00" << false << 2147483646;
+    QTest::newRow("above 32-bit max") << "2147483648"
+                                      << "No limit" << true << 0;
+    QTest::newRow("lowest") << "-2147483647"
+                            << "-2147483647:00" << false << -2147483647 - 1;
+    QTest::newRow("below lowest") << "-2147483648"
+                                  << "No limit" << true << 0;
+}
+
+// The text of the dialog's minutes field, as the test reads it.
+void TestWiring::minutesTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, panel);
+    QFETCH(bool, noLimit);
+    QFETCH(int, minutesLeft);
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load({QStringLiteral("A")});
+    f.state().MinutesLeft = 0;
+    f.state().SecondsLeft = 12;
+    f.state().TimeOver = true;
+    fx.start([&](Toption& o) {
+        if (!typed.isEmpty())
+            o.SpinEdit1->setText(typed);
+    });
+    const brimlow::PoolState& s = f.state();
+    QCOMPARE(f.panelText(StatusPanel::TimeLeft), panel);
+    QCOMPARE(s.NoLimit, noLimit);
+    QCOMPARE(s.MinutesLeft, std::int64_t{minutesLeft});
+    QCOMPARE(int(s.SecondsLeft), noLimit ? 12 : 59);
+    QVERIFY(s.Started);
+    QVERIFY(!s.TimeOver);
+    QVERIFY(f.panelText(StatusPanel::StartTime).startsWith(QStringLiteral("Test started at: ")));
+    QVERIFY(f.panelText(StatusPanel::StartTime).size() > 17);
+    QVERIFY(fx.script.shown.isEmpty());
+}
+
+void TestWiring::interimBox_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("left ticked") << "" << true;
+    QTest::newRow("unticked, Close button") << "untick, close" << false;
+    QTest::newRow("unticked, dialog rejected") << "untick" << false;
+    QTest::newRow("unticked and ticked again") << "untick, tick, close" << true;
+}
+
+// However the dialog ends, its Intermediate result box decides the window's button.
+void TestWiring::interimBox()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, shown);
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load({QStringLiteral("A")});
+    fx.script.onExec = [&](QDialog& d) {
+        auto& o = static_cast<Toption&>(d);
+        for (const QString& step : how.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("close"))
+                o.BitBtn1->click();
+            else
+                o.zwischen->click();
+        }
+        return 0;
+    };
+    f.StartClick();
+    QCOMPARE(fx.s().ShowInterim, shown);
+    QCOMPARE(ctl<QPushButton>(f, "zwischen")->isVisibleTo(&f), shown);
+}
+
+void TestWiring::randomBox_data()
+{
+    QTest::addColumn<bool>("randomBefore");
+    QTest::addColumn<int>("clicks"); // clicks on the dialog's Random box
+    QTest::addColumn<bool>("randomAfter");
+    QTest::newRow("off, ticked") << false << 1 << true;
+    QTest::newRow("on, ticked and unticked") << true << 2 << false;
+}
+
+// The window's hidden Random switch follows the dialog's box at each click that changes it.
+void TestWiring::randomBox()
+{
+    QFETCH(bool, randomBefore);
+    QFETCH(int, clicks);
+    QFETCH(bool, randomAfter);
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    f.setRandomOrder(randomBefore);
+    f.state().Order.fill(0);
+    QList<bool> followed;
+    fx.start([&](Toption& o) {
+        for (int i = 0; i < clicks; ++i) {
+            o.chance->click();
+            followed << f.RandomOrder();
+        }
+    });
+    QCOMPARE(followed.first(), true);
+    QCOMPARE(f.RandomOrder(), randomAfter);
+    QCOMPARE(ctl<QCheckBox>(f, "chance")->isChecked(), randomAfter);
+    QList<int> order = {f.state().Order[1], f.state().Order[2], f.state().Order[3]};
+    std::sort(order.begin(), order.end());
+    QCOMPARE(order, QList<int>({1, 2, 3}));
+}
+
+// The Testingmode box reaches the test: no Solution button; Open, even cancelled, ends it.
+void TestWiring::testingModeBox()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load(QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    fx.start([](Toption& o) { o.testingmode->setChecked(true); });
+    QVERIFY(fx.s().TestingMode);
+    f.nextClick();
+    QVERIFY(!ctl<QToolButton>(f, "loesung")->isVisibleTo(&f));
+    f.openClick(); // cancelled
+    QVERIFY(!fx.s().TestingMode);
 }
 
 // Solution, Remark and Intermediate result through their buttons, and what they show.
