@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
 #include "mainwinfixture.h"
+#include "testrun/windows/review.h"
 #include "testrun/windows/wronganswers.h"
 
 namespace {
@@ -34,6 +37,32 @@ void tick(TForm1& f, int times)
 }
 
 const QString TimeOverBox = QStringLiteral("information: The time is over. Test end.");
+
+// Five questions; the right letters of each.
+QStringList five()
+{
+    return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("AC"), QStringLiteral("D"),
+            QStringLiteral("BC")};
+}
+
+// Walks through the test answering each question with the letters given ("" leaves it alone).
+void answerAll(MainWindowFixture& fx, const QStringList& letters)
+{
+    for (const QString& l : letters) {
+        fx.f().nextClick();
+        fx.tick(l);
+    }
+}
+
+// Loads the five questions, starts, answers 2 and 4 wrongly and the rest rightly, and evaluates.
+void evaluateWithTwoWrong(MainWindowFixture& fx)
+{
+    fx.load(five());
+    fx.start();
+    answerAll(fx, {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("AC"), QStringLiteral("A"),
+                   QStringLiteral("BC")});
+    fx.f().auswertungClick();
+}
 
 } // namespace
 
@@ -61,6 +90,13 @@ private slots:
     void checkingButtons();
     void evaluationPlacesTheWindows();
     void zeroResultHidesTheList();
+
+    // flags, the review and retakes
+    void flagButton();
+    void reviewFromTheWrongAnswerWindow_data();
+    void reviewFromTheWrongAnswerWindow();
+    void reviewKeyNeedsAnEvaluation();
+    void retakeAndBackFromTheReview();
 
     // timers
     void countdownReachesTheWindow();
@@ -446,6 +482,122 @@ void TestWiring::zeroResultHidesTheList()
     QCOMPARE(fx.script.shown.last(),
              QStringLiteral("message: Your result are 0%\r\nAll answers are wrong. "));
     QVERIFY(!f.wrongAnswerWindow()->isVisible());
+}
+
+// The flag command is a checkable button with its shortcut; the mark beside the question follows it.
+void TestWiring::flagButton()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load(five());
+    fx.start();
+    f.nextClick();
+    auto* flag = ctl<QToolButton>(f, "flag");
+    QVERIFY(flag->isCheckable());
+    QCOMPARE(flag->toolTip(), QStringLiteral("Flag this question for review (Ctrl+M)"));
+    flag->click();
+    QVERIFY(flag->isChecked());
+    QVERIFY(ctl<QLabel>(f, "flagMark")->isVisibleTo(&f));
+    QVERIFY(f.testRun().isFlagged(1));
+    f.nextClick();
+    QVERIFY(!flag->isChecked());
+    QVERIFY(!ctl<QLabel>(f, "flagMark")->isVisibleTo(&f));
+    f.previewClick();
+    QVERIFY(flag->isChecked());
+    QVERIFY(ctl<QLabel>(f, "flagMark")->isVisibleTo(&f));
+    flag->click();
+    QVERIFY(!f.testRun().isFlagged(1));
+    // Nothing on show: nothing to flag.
+    MainWindowFixture idle;
+    ctl<QToolButton>(idle.f(), "flag")->click();
+    QVERIFY(!ctl<QToolButton>(idle.f(), "flag")->isChecked());
+}
+
+void TestWiring::reviewFromTheWrongAnswerWindow_data()
+{
+    QTest::addColumn<int>("selectedLine"); // -1: none
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<int>("question");
+    QTest::newRow("Review... without a selection") << -1 << true << 2;
+    QTest::newRow("Review... with the second line selected") << 1 << true << 4;
+    QTest::newRow("line activated") << 1 << false << 4;
+}
+
+void TestWiring::reviewFromTheWrongAnswerWindow()
+{
+    QFETCH(int, selectedLine);
+    QFETCH(bool, byButton);
+    QFETCH(int, question);
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    evaluateWithTwoWrong(fx);
+    Tfalsche* w = f.wrongAnswerWindow();
+    QCOMPARE(w->lines(), (QStringList{QStringLiteral("Answer 2"), QStringLiteral("Answer 4")}));
+    auto* list = ctl<QListWidget>(*w, "ListBox1");
+    if (selectedLine >= 0)
+        list->setCurrentRow(selectedLine);
+    if (byButton)
+        ctl<QPushButton>(*w, "reviewButton")->click();
+    else
+        emit list->itemActivated(list->item(selectedLine));
+    TReview* r = f.reviewWindow();
+    QVERIFY(r);
+    QVERIFY(r->isVisible());
+    QCOMPARE(r->currentQuestion(), question);
+    QVERIFY(ctl<QCheckBox>(*r, "reviewWrongOnly")->isChecked());
+    QCOMPARE(r->shownNumbers(), (QList<int>{2, 4}));
+}
+
+void TestWiring::reviewKeyNeedsAnEvaluation()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    fx.load(five());
+    fx.start();
+    answerAll(fx, {QStringLiteral("A")});
+    auto* key = ctl<QShortcut>(f, "reviewShortcut");
+    QCOMPARE(key->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    emit key->activated();
+    QVERIFY(!f.reviewWindow());
+    f.auswertungClick();
+    emit key->activated();
+    QVERIFY(f.reviewWindow() && f.reviewWindow()->isVisible());
+    QCOMPARE(f.reviewWindow()->currentQuestion(), 1);
+    QVERIFY(!ctl<QCheckBox>(*f.reviewWindow(), "reviewWrongOnly")->isChecked());
+    // A new Start is a new test: nothing to review until it is evaluated.
+    f.reviewWindow()->hide();
+    fx.start();
+    emit key->activated();
+    QVERIFY(!f.reviewWindow()->isVisible());
+}
+
+// The review's Retake starts a test on the wrong ones, which the window's title and status bar
+// name; the review of the retake leads back to the whole pool.
+void TestWiring::retakeAndBackFromTheReview()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    evaluateWithTwoWrong(fx);
+    f.reviewClick(0, true);
+    ctl<QPushButton>(*f.reviewWindow(), "retakeButton")->click();
+    QCOMPARE(fx.script.execCount, 1 + 1); // the option dialog of Start came up at once
+    QCOMPARE(f.state().QuestionCount, 2);
+    QCOMPARE(f.testRun().poolKind(), brimlow::PoolKind::Retake);
+    QCOMPARE(f.windowTitle(),
+             QStringLiteral("BRIMLOW Version 1.03 beta - Retake of pool.bml: 2 question(s)"));
+    QVERIFY(ctl<QLabel>(f, "poolNote")->isVisibleTo(&f));
+    QCOMPARE(ctl<QLabel>(f, "poolNote")->text(), QStringLiteral("Retake of pool.bml: 2 question(s)"));
+    f.nextClick();
+    QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 2"));
+    // The review of the retake offers the way back.
+    QVERIFY(!ctl<QPushButton>(*f.reviewWindow(), "fullPool")->isEnabled());
+    f.auswertungClick();
+    QVERIFY(ctl<QPushButton>(*f.reviewWindow(), "fullPool")->isEnabled());
+    ctl<QPushButton>(*f.reviewWindow(), "fullPool")->click();
+    QCOMPARE(f.state().QuestionCount, 5);
+    QCOMPARE(f.testRun().poolKind(), brimlow::PoolKind::Whole);
+    QVERIFY(ctl<QLabel>(f, "poolNote")->isHidden());
+    QCOMPARE(f.windowTitle(), QStringLiteral("BRIMLOW Version 1.03 beta"));
 }
 
 // The countdown's panel, its warning in Label1 and the time-out's boxes and list.
