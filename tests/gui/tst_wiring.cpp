@@ -2,6 +2,7 @@
 // The main window wired to the test: what its controls do reaches the test, and what the test
 // shows reaches the controls. The test's rules themselves are tested on a fake view in tests/flow.
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
@@ -71,6 +72,9 @@ class TestWiring : public QObject {
 private slots:
     void initTestCase();
 
+    // answer controls
+    void answerControlsReachTheTest();
+
     // moving
     void movingThroughTheWindow();
     void spinFieldReachesTheTest();
@@ -109,6 +113,49 @@ private slots:
 void TestWiring::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
+}
+
+// The group a question needs with as many controls as it has answers; a radio button checked by a
+// click or from code stores the answer, one unchecked stores nothing; check boxes are stored on
+// leaving the question.
+void TestWiring::answerControlsReachTheTest()
+{
+    MainWindowFixture fx;
+    TForm1& f = fx.f();
+    QStringList lines = MainWindowFixture::poolLines({QStringLiteral("B")}, 3);
+    lines.removeLast();
+    f.openPool(fx.writePool(QStringLiteral("p.bml"),
+                            lines + MainWindowFixture::poolLines({QStringLiteral("AB")}, 9)));
+    fx.start();
+    f.nextClick();
+    QVERIFY(ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f));
+    QVERIFY(!ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
+    for (int j = 0; j < 8; ++j)
+        QCOMPARE(rbAt(f, j)->isVisibleTo(&f), j < 3);
+    rbAt(f, 0)->click();
+    QCOMPARE(fx.stored(1), QStringLiteral("A"));
+    rbAt(f, 2)->setChecked(true);
+    QCOMPARE(fx.stored(1), QStringLiteral("C"));
+    QCOMPARE(fx.ticks(), QStringLiteral("C"));
+    ctl<QButtonGroup>(f, "radioGroup")->setExclusive(false);
+    rbAt(f, 2)->setChecked(false);
+    ctl<QButtonGroup>(f, "radioGroup")->setExclusive(true);
+    QCOMPARE(fx.stored(1), QStringLiteral("C"));
+    QCOMPARE(f.testRun().ticks(AnswerGroup::Radios), AnswerTicks{});
+
+    f.nextClick();
+    QVERIFY(!ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f));
+    QVERIFY(ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
+    for (int j = 0; j < 8; ++j)
+        QVERIFY(cbAt(f, j)->isVisibleTo(&f) && !cbAt(f, j)->isChecked());
+    cbAt(f, 1)->click();
+    cbAt(f, 3)->setChecked(true);
+    QCOMPARE(fx.stored(2), QStringLiteral("-"));
+    f.previewClick();
+    QCOMPARE(fx.stored(2), QStringLiteral("BD"));
+    QCOMPARE(fx.ticks(), QStringLiteral("C")); // the unchecking stored nothing
+    f.nextClick();
+    QCOMPARE(fx.ticks(), QStringLiteral("BD"));
 }
 
 // Next and Previous through the toolbar, and what a move shows in the controls.
