@@ -23,13 +23,42 @@
 // only when its ends differ and reports every change of its text at once). Qt Core only.
 class FakeTestView final : public TestView {
 public:
+    // The option dialog's two boxes that speak while it is up, as a user clicks them: each click
+    // changes the box and reports the change at once, as the dialog's boxes do.
+    struct OptionBoxes {
+        bool random = false; // opens unticked
+        bool interim = true; // opens ticked
+        std::function<void(bool)> randomChanged, interimChanged;
+        void setRandom(bool on)
+        {
+            if (random != on)
+                clickRandom();
+        }
+        void setInterim(bool on)
+        {
+            if (interim != on)
+                clickInterim();
+        }
+        void clickRandom()
+        {
+            random = !random;
+            randomChanged(random);
+        }
+        void clickInterim()
+        {
+            interim = !interim;
+            interimChanged(interim);
+        }
+    };
+
     // How the option dialog of Start is answered; the defaults close it at once as it opened.
     struct Options {
         int minutes = 0;
         bool testingMode = false;
-        std::optional<bool> random;  // the Random box ticked or unticked in the dialog
-        bool interim = true;         // the Intermediate result box as the dialog closes
-        std::function<void()> whileOpen; // runs while the dialog is up (timer ticks)
+        std::optional<bool> random;               // the Random box ticked or unticked in the dialog
+        bool interim = true;                      // false: the Intermediate result box is unticked
+        std::function<void()> whileOpen;          // runs while the dialog is up (timer ticks)
+        std::function<void(OptionBoxes&)> clicks; // then clicks on its boxes, before it closes
     };
 
     // The test this view shows; set before the first command.
@@ -84,19 +113,32 @@ public:
     {
         if (group == AnswerGroup::None)
             group = radiosShown ? AnswerGroup::Radios : AnswerGroup::Checks;
+        if (group == AnswerGroup::Radios) {
+            setChecked(letter, true, group); // a radio button already on does not toggle
+        } else {
+            setChecked(letter, !checks[static_cast<std::size_t>(letter.unicode() - u'A')], group);
+            run->checkClick();
+        }
+    }
+    // The control of answer `letter` ticked or unticked from code (setChecked), no click: it
+    // reports a change as a real control does. In the exclusive radio group turning one on turns
+    // the other off first, and the one on cannot be turned off.
+    void setChecked(QChar letter, bool on, AnswerGroup group = AnswerGroup::None)
+    {
+        if (group == AnswerGroup::None)
+            group = radiosShown ? AnswerGroup::Radios : AnswerGroup::Checks;
         const int j = letter.unicode() - u'A' + 1;
         const auto at = static_cast<std::size_t>(j - 1);
         if (group == AnswerGroup::Radios) {
-            if (radios[at])
-                return; // a radio button already on does not toggle
+            if (radios[at] || !on)
+                return;
             for (int k = 1; k <= 8; ++k) {
                 if (k != j && radios[static_cast<std::size_t>(k - 1)])
                     toggle(AnswerGroup::Radios, k, false);
             }
             toggle(AnswerGroup::Radios, j, true);
-        } else {
-            toggle(AnswerGroup::Checks, j, !checks[at]);
-            run->checkClick();
+        } else if (checks[at] != on) {
+            toggle(AnswerGroup::Checks, j, on);
         }
     }
     void tick(const QString& letters)
@@ -110,12 +152,24 @@ public:
     void stepNumber(int steps)
     {
         const long long target = static_cast<long long>(questionNumber()) + steps;
-        writeSpin(QString::number(clamp(static_cast<int>(
-                      std::clamp<long long>(target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())))),
+        writeSpin(QString::number(clamp(static_cast<int>(std::clamp<long long>(
+                      target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())))),
                   true);
     }
     // The Random switch of the window (hidden in the designed window; the option dialog sets it).
     void toggleRandom(bool on) { setRandomOrder(on); }
+    // The flag command: a button that turns on and off at each click and says so.
+    void clickFlag()
+    {
+        flagged = !flagged;
+        run->flagClick(flagged);
+    }
+    // The wrong-answer list closed by the user: it hides itself and then tells the test.
+    void closeWrongAnswers()
+    {
+        wrongAnswersShown = false;
+        run->falscheFormClose();
+    }
 
     // --- TestView
     void showBox(BoxKind kind, const QString& text, const QString& caption) override
@@ -134,23 +188,31 @@ public:
                                  const std::function<void(bool)>& interimChanged) override
     {
         ++optionDialogs;
-        bool randomBox = false; // the dialog opens unticked
-        if (options.random && *options.random != randomBox)
-            randomChanged(*options.random);
-        if (!options.interim)
-            interimChanged(false);
+        OptionBoxes boxes; // a new dialog for every Start
+        boxes.randomChanged = randomChanged;
+        boxes.interimChanged = interimChanged;
+        if (options.random)
+            boxes.setRandom(*options.random);
+        boxes.setInterim(options.interim);
         if (options.whileOpen)
             options.whileOpen();
-        interimChanged(options.interim); // closing
+        if (options.clicks)
+            options.clicks(boxes);
+        interimChanged(boxes.interim); // closing
         return {options.minutes, options.testingMode};
     }
     void setPanel(StatusPanel p, const QString& text) override { panels[static_cast<std::size_t>(p)] = text; }
     void setLabel(TestLabel label, const QString& text) override
     {
-        (label == TestLabel::Countdown ? countdown : label == TestLabel::WrongAnswers ? wrongAnswers : progress) = text;
+        (label == TestLabel::Countdown      ? countdown
+         : label == TestLabel::WrongAnswers ? wrongAnswers
+                                            : progress) = text;
     }
     void setQuestionText(const QString& text) override { questionText = text; }
-    void setButtonVisible(QuestionButton b, bool visible) override { buttons[static_cast<std::size_t>(b)] = visible; }
+    void setButtonVisible(QuestionButton b, bool visible) override
+    {
+        buttons[static_cast<std::size_t>(b)] = visible;
+    }
     void setRemarkHighlighted(bool on) override { remarkRed = on; }
     void showAnswerGroup(AnswerGroup group, int count) override
     {
@@ -204,7 +266,10 @@ public:
     QRect screenArea() const override { return area; }
     QSize clientSize() const override { return window.size(); }
     QSize frameBorder() const override { return border; }
-    void setWindowBounds(int left, int top, int width, int height) override { window = {left, top, width, height}; }
+    void setWindowBounds(int left, int top, int width, int height) override
+    {
+        window = {left, top, width, height};
+    }
     void setFlagShown(bool on) override { flagged = on; }
     void setPoolNote(const QString& note) override { poolNote = note; }
     void placeWrongAnswers(QPoint position) override { wrongAnswerPlace = position; }

@@ -1,23 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Solution, Remark, Intermediate result, Evaluate and the wrong-answer window.
-#include <QCheckBox>
-#include <QLabel>
-#include <QListWidget>
+// Solution, Remark, Intermediate result, Evaluate and the wrong-answer list.
 #include <QLocale>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
-#include "app/mainwindow.h"
-#include "support/controls.h"
-#include "testrun/testrun.h"
-#include "widgets/spinedit.h"
-#include <QStatusBar>
-#include <QTimer>
-#include "support/fakedialogs.h"
-#include "testrun/windows/wronganswers.h"
+#include "support/faketestview.h"
 
 namespace {
 
@@ -27,9 +14,8 @@ int letterIndex(QChar c)
 }
 
 // One question per entry, given by the letters marked right ("" for none).
-void setPool(TForm1& f, const QStringList& rights)
+void setPool(brimlow::PoolState& s, const QStringList& rights)
 {
-    brimlow::PoolState& s = f.state();
     s.QuestionCount = static_cast<int>(rights.size());
     for (int k = 1; k <= s.QuestionCount; ++k) {
         brimlow::dbrec& q = s.Questions[k];
@@ -41,9 +27,8 @@ void setPool(TForm1& f, const QStringList& rights)
 }
 
 // Stored answers by question: the letters chosen, or "-" for a question never answered.
-void setAnswers(TForm1& f, const QStringList& chosen)
+void setAnswers(brimlow::PoolState& s, const QStringList& chosen)
 {
-    brimlow::PoolState& s = f.state();
     for (int k = 1; k <= chosen.size(); ++k) {
         if (chosen[k - 1] == QLatin1String("-"))
             continue;
@@ -54,17 +39,12 @@ void setAnswers(TForm1& f, const QStringList& chosen)
 }
 
 // Puts question k on show as moving does and ticks `ticks` in the group on show.
-void showQuestion(TForm1& f, int k, const QString& ticks)
+void showQuestion(FakeTestFixture& fx, int k, const QString& ticks)
 {
-    f.state().CurQuestion = k;
-    f.testRun().ShowAnswerControls();
-    for (QChar c : ticks) {
-        const auto j = static_cast<std::size_t>(letterIndex(c) - 1);
-        if (f.state().RightMarks == 1)
-            rbAt(f, j)->setChecked(true);
-        else
-            cbAt(f, j)->setChecked(true);
-    }
+    fx.s().CurQuestion = k;
+    fx.run.ShowAnswerControls();
+    for (QChar c : ticks)
+        fx.view.setChecked(c, true, fx.s().RightMarks == 1 ? AnswerGroup::Radios : AnswerGroup::Checks);
 }
 
 QString chosenLetters(const brimlow::TAnswerRec& a)
@@ -98,9 +78,9 @@ QStringList messages(const QStringList& texts)
 }
 
 // Where a window of client size `size` stands when centred in `area`, its border included.
-QPoint centred(const QWidget& w, const QRect& area, QSize size)
+QPoint centred(const QRect& area, QSize border, QSize size)
 {
-    size += w.frameGeometry().size() - w.size();
+    size += border;
     return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
 }
 
@@ -131,25 +111,21 @@ private slots:
     void zeroResultHidesTheEarlierList();
 
 private:
-    FakeDialogs::Script script;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<FakeTestFixture> fx;
 };
 
 void TestChecking::init()
 {
     QLocale::setDefault(QLocale::c());
-    script = {};
-    form = std::make_unique<TForm1>(std::make_unique<FakeDialogs>(&script));
-    // Keep the clock and the countdown out of the way; tests call the handlers they need.
-    ctl<QTimer>(*form, "Timer1")->stop();
-    ctl<QTimer>(*form, "Timer2")->stop();
-    form->resize(640, 480);
-    form->show();
+    fx = std::make_unique<FakeTestFixture>();
+    // A window of 640 by 480 with a frame, at some place on the screen.
+    fx->view.border = QSize(8, 30);
+    fx->view.window = QRect(17, 23, 640, 480);
 }
 
 void TestChecking::cleanup()
 {
-    form.reset();
+    fx.reset();
     QLocale::setDefault(QLocale::c());
 }
 
@@ -204,38 +180,36 @@ void TestChecking::solution()
     QFETCH(QString, message);
     QFETCH(bool, counted);
 
-    setPool(*form, {QStringLiteral("A"), rights});
-    form->state().Questions[2].Remark = remarkText.toStdString();
-    form->state().WrongCount = 4;
-    form->state().EvaluationShown = listUp;
-    ctl<QLabel>(*form, "falsche_antwort")->setText(QStringLiteral("4 wrong answers"));
-    showQuestion(*form, 2, ticks);
+    setPool(fx->s(), {QStringLiteral("A"), rights});
+    fx->s().Questions[2].Remark = remarkText.toStdString();
+    fx->s().WrongCount = 4;
+    fx->s().EvaluationShown = listUp;
+    fx->view.setLabel(TestLabel::WrongAnswers, QStringLiteral("4 wrong answers"));
+    showQuestion(*fx, 2, ticks);
     // Next has set the Remark button's font back to the window text colour.
-    QPalette pal = ctl<QToolButton>(*form, "remark")->palette();
-    pal.setColor(QPalette::ButtonText, pal.color(QPalette::WindowText));
-    ctl<QToolButton>(*form, "remark")->setPalette(pal);
+    fx->view.setRemarkHighlighted(false);
 
-    ctl<QToolButton>(*form, "loesung")->click();
+    fx->run.loesungClick();
 
-    QCOMPARE(script.shown, messages({message}));
-    QCOMPARE(form->state().WrongCount, counted ? 5 : 4);
-    QCOMPARE(ctl<QLabel>(*form, "falsche_antwort")->text(),
+    QCOMPARE(fx->view.shown, messages({message}));
+    QCOMPARE(fx->s().WrongCount, counted ? 5 : 4);
+    QCOMPARE(fx->view.wrongAnswers,
              counted ? QStringLiteral("5 wrong answers") : QStringLiteral("4 wrong answers"));
     // The ticks on show are what is stored, for either group.
-    QCOMPARE(chosenLetters(form->state().Answers[2]), ticks);
-    QVERIFY(ctl<QToolButton>(*form, "remark")->isVisible());
-    QCOMPARE(ctl<QToolButton>(*form, "remark")->palette().color(QPalette::ButtonText) == QColor(Qt::red), !remarkText.isEmpty());
+    QCOMPARE(chosenLetters(fx->s().Answers[2]), ticks);
+    QVERIFY(fx->view.button(QuestionButton::Remark));
+    QCOMPARE(fx->view.remarkRed, !remarkText.isEmpty());
 }
 
 void TestChecking::repeatedSolutionPressesCount()
 {
-    setPool(*form, {QStringLiteral("B")});
-    showQuestion(*form, 1, QStringLiteral("A"));
+    setPool(fx->s(), {QStringLiteral("B")});
+    showQuestion(*fx, 1, QStringLiteral("A"));
     for (int i = 0; i < 3; ++i)
-        form->loesungClick();
-    QCOMPARE(script.shown.size(), 3);
-    QCOMPARE(form->state().WrongCount, 3);
-    QCOMPARE(ctl<QLabel>(*form, "falsche_antwort")->text(), QStringLiteral("3 wrong answers"));
+        fx->run.loesungClick();
+    QCOMPARE(fx->view.shown.size(), 3);
+    QCOMPARE(fx->s().WrongCount, 3);
+    QCOMPARE(fx->view.wrongAnswers, QStringLiteral("3 wrong answers"));
 }
 
 void TestChecking::nothingOnShow_data()
@@ -248,20 +222,20 @@ void TestChecking::nothingOnShow_data()
 void TestChecking::nothingOnShow()
 {
     QFETCH(int, current);
-    setPool(*form, {QStringLiteral("A"), QStringLiteral("AB")});
-    form->state().Questions[2].Remark = "Not this one\r\n";
-    form->state().CurQuestion = current;
-    form->state().RightMarks = 2; // left from the question shown before
-    cbAt(*form, 0)->setChecked(true);
+    setPool(fx->s(), {QStringLiteral("A"), QStringLiteral("AB")});
+    fx->s().Questions[2].Remark = "Not this one\r\n";
+    fx->s().CurQuestion = current;
+    fx->s().RightMarks = 2; // left from the question shown before
+    fx->view.setChecked(u'A', true, AnswerGroup::Checks);
 
-    form->loesungClick();
-    form->remarkClick();
+    fx->run.loesungClick();
+    fx->run.remarkClick();
 
-    QVERIFY(script.shown.isEmpty());
-    QCOMPARE(form->state().WrongCount, 0);
-    QVERIFY(!ctl<QToolButton>(*form, "remark")->isVisible());
+    QVERIFY(fx->view.shown.isEmpty());
+    QCOMPARE(fx->s().WrongCount, 0);
+    QVERIFY(!fx->view.button(QuestionButton::Remark));
     for (int k = 1; k <= 3; ++k)
-        QCOMPARE(form->state().Answers[k].Answered, 0);
+        QCOMPARE(fx->s().Answers[k].Answered, 0);
 }
 
 void TestChecking::remark_data()
@@ -278,11 +252,11 @@ void TestChecking::remark()
 {
     QFETCH(QString, remarkText);
     QFETCH(QString, message);
-    setPool(*form, {QStringLiteral("A"), QStringLiteral("B")});
-    form->state().Questions[2].Remark = remarkText.toStdString();
-    showQuestion(*form, 2, {});
-    form->remarkClick();
-    QCOMPARE(script.shown, messages({message}));
+    setPool(fx->s(), {QStringLiteral("A"), QStringLiteral("B")});
+    fx->s().Questions[2].Remark = remarkText.toStdString();
+    showQuestion(*fx, 2, {});
+    fx->run.remarkClick();
+    QCOMPARE(fx->view.shown, messages({message}));
 }
 
 void TestChecking::intermediateResult_data()
@@ -333,23 +307,23 @@ void TestChecking::intermediateResult()
     QFETCH(QString, message);
 
     QLocale::setDefault(localeNamed(locale));
-    setPool(*form, rights);
-    setAnswers(*form, chosen);
-    if (form->state().isLoadedQuestion(onShow))
-        showQuestion(*form, onShow, ticks);
+    setPool(fx->s(), rights);
+    setAnswers(fx->s(), chosen);
+    if (fx->s().isLoadedQuestion(onShow))
+        showQuestion(*fx, onShow, ticks);
     else
-        form->state().CurQuestion = onShow;
-    form->state().Progress = progress;
-    form->state().WrongList[1] = 99; // left from an earlier result
-    ctl<QPushButton>(*form, "zwischen")->show();
+        fx->s().CurQuestion = onShow;
+    fx->s().Progress = progress;
+    fx->s().WrongList[1] = 99; // left from an earlier result
+    fx->view.setButtonVisible(QuestionButton::Interim, true);
 
-    ctl<QPushButton>(*form, "zwischen")->click();
+    fx->run.zwischenClick();
 
-    QCOMPARE(script.shown, message.isEmpty() ? QStringList{} : messages({message}));
-    QCOMPARE(ctl<QToolButton>(*form, "remark")->isVisible(), form->state().isLoadedQuestion(onShow));
-    QCOMPARE(form->state().WrongCount, 0);
+    QCOMPARE(fx->view.shown, message.isEmpty() ? QStringList{} : messages({message}));
+    QCOMPARE(fx->view.button(QuestionButton::Remark), fx->s().isLoadedQuestion(onShow));
+    QCOMPARE(fx->s().WrongCount, 0);
     if (rights.isEmpty())
-        QCOMPARE(form->state().WrongList[1], 0);
+        QCOMPARE(fx->s().WrongList[1], 0);
 }
 
 void TestChecking::evaluation_data()
@@ -411,85 +385,84 @@ void TestChecking::evaluation()
     QFETCH(bool, listShown);
 
     QLocale::setDefault(localeNamed(locale));
-    setPool(*form, rights);
-    setAnswers(*form, chosen);
+    setPool(fx->s(), rights);
+    setAnswers(fx->s(), chosen);
     if (!ticksOnShow.isEmpty())
-        showQuestion(*form, 2, ticksOnShow);
-    form->state().WrongList[7] = 99; // left from an earlier result
-    const QRect area = form->screenArea();
+        showQuestion(*fx, 2, ticksOnShow);
+    fx->s().WrongList[7] = 99; // left from an earlier result
+    const QRect area = fx->view.area;
+    const QSize border = fx->view.border;
 
-    ctl<QToolButton>(*form, "auswertung")->click();
+    fx->run.auswertungClick();
 
-    QCOMPARE(script.shown, messages({message}));
-    QCOMPARE(form->panelText(StatusPanel::Result), panel5);
+    QCOMPARE(fx->view.shown, messages({message}));
+    QCOMPARE(fx->view.panel(StatusPanel::Result), panel5);
     for (int i = 1; i <= 8; ++i)
-        QCOMPARE(form->state().WrongList[i], i <= wrong.size() ? wrong[i - 1] : 0);
-    QCOMPARE(form->state().EvaluationShown, listShown);
-    QCOMPARE(form->wrongAnswerWindow()->isVisible(), listShown);
-    QCOMPARE(form->wrongAnswerWindow()->lines(), lines);
+        QCOMPARE(fx->s().WrongList[i], i <= wrong.size() ? wrong[i - 1] : 0);
+    QCOMPARE(fx->s().EvaluationShown, listShown);
+    QCOMPARE(fx->view.wrongAnswersShown, listShown);
+    QCOMPARE(fx->view.wrongAnswerLines, lines);
     // The window's size at the evaluation, centred, is what the list's close goes back to.
-    const QPoint savedAt = centred(*form, area, {640, 480});
-    QCOMPARE(form->state().SavedBounds, (brimlow::Bounds{savedAt.x(), savedAt.y(), 640, 480}));
+    const QPoint savedAt = centred(area, border, {640, 480});
+    QCOMPARE(fx->s().SavedBounds, (brimlow::Bounds{savedAt.x(), savedAt.y(), 640, 480}));
     if (listShown) {
-        QCOMPARE(form->size(), QSize(732, 594));
-        QCOMPARE(form->pos(), centred(*form, area, {732, 594}));
+        QCOMPARE(fx->view.window, QRect(centred(area, border, {732, 594}), QSize(732, 594)));
         // Just right of the main window, not over it.
-        QCOMPARE(form->wrongAnswerWindow()->pos(), QPoint(form->frameGeometry().right() + 1, area.y() + 187));
+        QCOMPARE(fx->view.wrongAnswerPlace,
+                 QPoint(fx->view.window.left() + 732 + border.width(), area.y() + 187));
     } else {
-        QCOMPARE(form->size(), QSize(640, 480));
-        QCOMPARE(form->pos(), savedAt);
+        QCOMPARE(fx->view.window, QRect(savedAt, QSize(640, 480)));
     }
 }
 
 void TestChecking::evaluationWithoutPool()
 {
-    form->auswertungClick();
-    QVERIFY(script.shown.isEmpty());
-    QVERIFY(form->panelText(StatusPanel::Result).isEmpty());
-    QVERIFY(!form->wrongAnswerWindow()->isVisible());
+    fx->run.auswertungClick();
+    QVERIFY(fx->view.shown.isEmpty());
+    QVERIFY(fx->view.panel(StatusPanel::Result).isEmpty());
+    QVERIFY(!fx->view.wrongAnswersShown);
     // It stops after centring the window and marking the evaluation as shown.
-    QCOMPARE(form->size(), QSize(732, 594));
-    QVERIFY(form->state().EvaluationShown);
+    QCOMPARE(fx->view.window.size(), QSize(732, 594));
+    QVERIFY(fx->s().EvaluationShown);
 }
 
 void TestChecking::closingTheListRestoresTheWindow()
 {
-    setPool(*form, {QStringLiteral("A"), QStringLiteral("B")});
-    setAnswers(*form, {QStringLiteral("A"), QStringLiteral("A")});
-    const QRect area = form->screenArea();
-    form->auswertungClick();
-    QVERIFY(form->wrongAnswerWindow()->isVisible());
-    QCOMPARE(form->size(), QSize(732, 594));
+    setPool(fx->s(), {QStringLiteral("A"), QStringLiteral("B")});
+    setAnswers(fx->s(), {QStringLiteral("A"), QStringLiteral("A")});
+    const QRect area = fx->view.area;
+    fx->run.auswertungClick();
+    QVERIFY(fx->view.wrongAnswersShown);
+    QCOMPARE(fx->view.window.size(), QSize(732, 594));
 
-    form->wrongAnswerWindow()->BitBtn1->click();
+    fx->view.closeWrongAnswers();
 
-    QVERIFY(!form->wrongAnswerWindow()->isVisible());
-    QVERIFY(!form->state().EvaluationShown);
-    QCOMPARE(form->size(), QSize(640, 480));
-    QCOMPARE(form->pos(), centred(*form, area, {640, 480}));
+    QVERIFY(!fx->view.wrongAnswersShown);
+    QVERIFY(!fx->s().EvaluationShown);
+    QCOMPARE(fx->view.window, QRect(centred(area, fx->view.border, {640, 480}), QSize(640, 480)));
 
     // Solution counts again once the list is gone.
-    showQuestion(*form, 2, QStringLiteral("A"));
-    form->loesungClick();
-    QCOMPARE(form->state().WrongCount, 1);
+    showQuestion(*fx, 2, QStringLiteral("A"));
+    fx->run.loesungClick();
+    QCOMPARE(fx->s().WrongCount, 1);
 }
 
 void TestChecking::zeroResultHidesTheEarlierList()
 {
-    setPool(*form, {QStringLiteral("A"), QStringLiteral("B")});
-    setAnswers(*form, {QStringLiteral("A"), QStringLiteral("A")});
-    form->auswertungClick();
-    QCOMPARE(form->wrongAnswerWindow()->lines(), QStringList{QStringLiteral("Answer 2")});
+    setPool(fx->s(), {QStringLiteral("A"), QStringLiteral("B")});
+    setAnswers(fx->s(), {QStringLiteral("A"), QStringLiteral("A")});
+    fx->run.auswertungClick();
+    QCOMPARE(fx->view.wrongAnswerLines, QStringList{QStringLiteral("Answer 2")});
 
-    setAnswers(*form, {QStringLiteral("AB")});
-    form->auswertungClick();
+    setAnswers(fx->s(), {QStringLiteral("AB")});
+    fx->run.auswertungClick();
 
-    QCOMPARE(script.shown.last(), QStringLiteral("message: Your result are 0%\r\nAll answers are wrong. "));
-    QVERIFY(!form->wrongAnswerWindow()->isVisible());
-    QVERIFY(!form->state().EvaluationShown);
+    QCOMPARE(fx->view.shown.last(), QStringLiteral("message: Your result are 0%\r\nAll answers are wrong. "));
+    QVERIFY(!fx->view.wrongAnswersShown);
+    QVERIFY(!fx->s().EvaluationShown);
     // Back to the size the window had at this evaluation: the list's, centred.
-    QCOMPARE(form->size(), QSize(732, 594));
+    QCOMPARE(fx->view.window.size(), QSize(732, 594));
 }
 
-QTEST_MAIN(TestChecking)
+QTEST_GUILESS_MAIN(TestChecking)
 #include "tst_checking.moc"

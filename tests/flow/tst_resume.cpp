@@ -1,24 +1,42 @@
 // SPDX-License-Identifier: MIT
-// Resuming a test through the main window: what is saved while a test runs and when the file
-// goes, the window after a resume, the boxes for files that cannot be resumed, a data folder that
-// cannot be written, and a window killed at random moments.
-#include <QApplication>
+// Resuming a test through ResumeFlow on a fake view: what is saved while a test runs and when the
+// file goes, a resumed test shown as it was, the boxes for files that cannot be resumed, a data
+// folder that cannot be written, and a test killed at random moments.
 #include <QCryptographicHash>
-#include <QLabel>
+#include <QDir>
 #include <QProcess>
-#include <QPushButton>
 #include <QRandomGenerator>
-#include <QStatusBar>
+#include <QStandardPaths>
+#include <QtTest>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <signal.h>
 
-#include "mainwinfixture.h"
+#include "support/faketestview.h"
 #include "testrun/resumefile.h"
+#include "testrun/resumeflow.h"
 
 using namespace brimlow;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A test on a fake view whose running test is kept as the main window keeps it: saved at every
+// change of the test, and now and then while the countdown runs.
+struct ResumeFixture : FakeTestFixture {
+    ResumeFlow resume{run, view};
+
+    ResumeFixture() { QObject::connect(&run, &TestRun::stateChanged, &resume, &ResumeFlow::save); }
+
+    // One second of the window's countdown timer.
+    void tick()
+    {
+        const bool counting = s().Started && !s().NoLimit && !s().TimeOver;
+        run.Timer2Timer();
+        resume.countdownTicked(counting);
+    }
+};
 
 QStringList sixQuestions()
 {
@@ -33,60 +51,67 @@ struct Options {
     bool interim = false;
 };
 
-void startWith(MainWindowFixture& fx, const Options& o)
+void startWith(FakeTestFixture& fx, const Options& o)
 {
-    fx.start([o](Toption& d) {
-        d.SpinEdit1->setText(QString::number(o.limit));
-        d.testingmode->setChecked(o.testing);
-        d.chance->setChecked(o.random);
-        d.zwischen->setChecked(o.interim);
-    });
+    FakeTestView::Options dialog;
+    dialog.minutes = o.limit;
+    dialog.testingMode = o.testing;
+    dialog.random = o.random;
+    dialog.interim = o.interim;
+    fx.start(dialog);
 }
 
 // Runs commands as a user gives them: "next", "prev", "tick:AC" (ticks in the group on show),
 // "flag", "solution", "jump:4" (typed into the spin field), "time:37" (countdown ticks).
-void act(MainWindowFixture& fx, const QString& commands)
+void act(ResumeFixture& fx, const QString& commands)
 {
-    TForm1& f = fx.f();
     for (const QString& c : commands.split(u' ', Qt::SkipEmptyParts)) {
         const QString arg = c.section(u':', 1);
         if (c == u"next"_s)
-            ctl<QToolButton>(f, "next")->click();
+            fx.run.nextClick();
         else if (c == u"prev"_s)
-            ctl<QToolButton>(f, "preview")->click();
+            fx.run.previewClick();
         else if (c.startsWith(u"tick:"_s))
-            fx.tick(arg);
+            fx.view.tick(arg);
         else if (c == u"flag"_s)
-            ctl<QToolButton>(f, "flag")->click();
+            fx.view.clickFlag();
         else if (c == u"solution"_s)
-            ctl<QToolButton>(f, "loesung")->click();
+            fx.run.loesungClick();
         else if (c.startsWith(u"jump:"_s))
-            ctl<TSpinEdit>(f, "SpinEdit1")->setText(arg);
+            fx.view.typeNumber(arg);
         else if (c.startsWith(u"time:"_s))
             for (int i = 0; i < arg.toInt(); ++i)
-                f.Timer2Timer();
+                fx.tick();
         else
             qFatal("unknown command %s", qPrintable(c));
     }
 }
 
-// Everything of the test the window shows (the clock and the date aside).
-QStringList look(MainWindowFixture& fx)
+// Everything of the test the view shows.
+QStringList look(const FakeTestFixture& fx)
 {
-    TForm1& f = fx.f();
+    const FakeTestView& v = fx.view;
     QStringList out;
-    for (StatusPanel p : {StatusPanel::TimeLeft, StatusPanel::Question, StatusPanel::StartTime, StatusPanel::Result})
-        out << f.panelText(p);
-    for (const char* label : {"Label1", "falsche_antwort", "Label2"})
-        out << QLatin1String(label) + u": "_s + ctl<QLabel>(f, label)->text();
-    out << ctl<QPlainTextEdit>(f, "Memo1")->toPlainText();
-    out << u"ticks: "_s + fx.ticks();
-    out << u"spin: "_s + ctl<TSpinEdit>(f, "SpinEdit1")->text();
-    for (const char* name : {"bild", "loesung", "remark", "zwischen", "flagMark", "antworten", "antworten1"})
-        out << QLatin1String(name) + (f.findChild<QWidget*>(QLatin1String(name))->isVisibleTo(&f) ? u" shown"_s : u" hidden"_s);
-    out << u"flag: "_s + (ctl<QToolButton>(f, "flag")->isChecked() ? u"on"_s : u"off"_s);
-    out << u"random: "_s + (f.RandomOrder() ? u"on"_s : u"off"_s);
-    out << f.windowTitle();
+    for (StatusPanel p :
+         {StatusPanel::TimeLeft, StatusPanel::Question, StatusPanel::StartTime, StatusPanel::Result})
+        out << v.panel(p);
+    out << u"Label1: "_s + v.countdown << u"falsche_antwort: "_s + v.wrongAnswers
+        << u"Label2: "_s + v.progress;
+    out << v.questionText;
+    out << u"ticks: "_s + v.ticks();
+    out << u"spin: "_s + v.spinText;
+    const std::pair<const char*, bool> shown[] = {{"bild", v.button(QuestionButton::Picture)},
+                                                  {"loesung", v.button(QuestionButton::Solution)},
+                                                  {"remark", v.button(QuestionButton::Remark)},
+                                                  {"zwischen", v.button(QuestionButton::Interim)},
+                                                  {"antworten", v.radiosShown},
+                                                  {"antworten1", v.checksShown}};
+    for (const auto& [name, on] : shown)
+        out << QLatin1String(name) + (on ? u" shown"_s : u" hidden"_s);
+    out << u"answers: "_s + v.descriptions.join(u'|');
+    out << u"flag: "_s + (v.flagged ? u"on"_s : u"off"_s);
+    out << u"random: "_s + (v.random ? u"on"_s : u"off"_s);
+    out << u"note: "_s + v.poolNote;
     return out;
 }
 
@@ -118,23 +143,24 @@ QByteArray sha256Hex(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// --- the child that is killed: a real window runs a test with random commands
+// --- the child that is killed: a test runs with random commands
 
 int runKilledChild(const QString& base, const QString& pool, quint32 seed)
 {
     const QString data = base + u"/data"_s;
-    FakeDialogs::Script script;
-    TForm1 form(std::make_unique<FakeDialogs>(&script), nullptr,
-                std::make_unique<brimlow::Settings>(base + u"/settings.ini"_s));
-    form.enableResume(data);
-    form.openPool(pool);
-    script.onExec = [](QDialog& d) {
-        static_cast<Toption&>(d).SpinEdit1->setText(u"30"_s);
-        d.reject();
-        return 0;
-    };
-    form.StartClick();
-    script.onExec = nullptr;
+    // No fixture here: its temporary folder would outlive the kill.
+    FakeTestView view;
+    TestRun run(view);
+    view.run = &run;
+    run.FormCreate();
+    ResumeFlow resume(run, view);
+    QObject::connect(&run, &TestRun::stateChanged, &resume, &ResumeFlow::save);
+    resume.enable(data);
+    run.resetForOpen();
+    run.finishOpen(pool);
+    view.options.minutes = 30;
+    run.StartClick();
+    view.options = {};
 
     QRandomGenerator random(seed);
     const QString own = QDir(data).filePath(ownFileName());
@@ -144,28 +170,28 @@ int runKilledChild(const QString& base, const QString& pool, quint32 seed)
         std::printf("act\n");
         std::fflush(stdout);
         const int dice = random.bounded(100);
-        const int question = form.state().CurQuestion;
+        const brimlow::PoolState& s = run.state();
         if (dice < 25) {
-            form.nextClick();
+            run.nextClick();
         } else if (dice < 35) {
-            form.previewClick();
-        } else if (dice < 60 && question != 0) {
-            const auto j = random.bounded(4);
-            if (form.state().RightMarks == 1)
-                rbAt(form, j)->click();
-            else
-                cbAt(form, j)->click();
+            run.previewClick();
+        } else if (dice < 60 && s.CurQuestion != 0) {
+            const QChar letter(char16_t(u'A' + random.bounded(4)));
+            view.click(letter, s.RightMarks == 1 ? AnswerGroup::Radios : AnswerGroup::Checks);
         } else if (dice < 70) {
-            ctl<TSpinEdit>(form, "SpinEdit1")->setText(QString::number(random.bounded(1, 7)));
+            view.typeNumber(QString::number(random.bounded(1, 7)));
         } else if (dice < 80) {
-            ctl<QToolButton>(form, "flag")->click();
+            view.clickFlag();
         } else if (dice < 95) {
-            for (int i = random.bounded(1, 7); i > 0; --i)
-                form.Timer2Timer();
+            for (int i = random.bounded(1, 7); i > 0; --i) {
+                const bool counting = s.Started && !s.NoLimit && !s.TimeOver;
+                run.Timer2Timer();
+                resume.countdownTicked(counting);
+            }
         } else {
-            form.loesungClick();
+            run.loesungClick();
         }
-        script.shown.clear();
+        view.shown.clear();
         QFile f(own);
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
@@ -192,9 +218,8 @@ private slots:
     void fileGoes();
     void offered_data();
     void offered();
-    void offeredAfterFirstPaint();
     void dataFolderCannotBeWritten();
-    void killedWindow();
+    void killedTest();
 };
 
 void TestResume::initTestCase()
@@ -210,8 +235,8 @@ void TestResume::roundTrip_data()
     QTest::addColumn<bool>("random");
     QTest::addColumn<bool>("interim");
     QTest::addColumn<QString>("commands");
-    QTest::newRow("in order, no limit") << 0 << false << false << false
-                                        << u"next tick:A next tick:AC next flag solution prev"_s;
+    QTest::newRow("in order, no limit")
+        << 0 << false << false << false << u"next tick:A next tick:AC next flag solution prev"_s;
     QTest::newRow("in order, testing mode, 3 minutes")
         << 3 << true << false << false << u"next tick:B next next tick:BD jump:2 flag time:70 next"_s;
     QTest::newRow("random order, interim, 2 minutes")
@@ -220,12 +245,11 @@ void TestResume::roundTrip_data()
     QTest::newRow("last half minute") << 1 << false << false << false << u"next time:40 tick:C"_s;
     QTest::newRow("a minute just rolled over") << 2 << false << false << true << u"next time:60 flag"_s;
     QTest::newRow("ticks not stored yet") << 5 << false << false << false << u"next next tick:AC"_s;
-    QTest::newRow("at the end of the pool") << 0 << false << false << false
-                                            << u"jump:6 tick:AB next"_s;
+    QTest::newRow("at the end of the pool") << 0 << false << false << false << u"jump:6 tick:AB next"_s;
 }
 
-// A test runs in one window; a second window resumes the file the first left and shows the same,
-// and both count down alike from there.
+// A test runs on one view; a second resumes the file the first left and shows the same, and both
+// count down alike from there.
 void TestResume::roundTrip()
 {
     QFETCH(int, limit);
@@ -236,8 +260,8 @@ void TestResume::roundTrip()
 
     QTemporaryDir dataA;
     QTemporaryDir dataB;
-    MainWindowFixture a;
-    a.f().enableResume(dataA.path());
+    ResumeFixture a;
+    a.resume.enable(dataA.path());
     a.load(sixQuestions());
     startWith(a, {limit, testing, random, interim});
     act(a, commands);
@@ -246,16 +270,16 @@ void TestResume::roundTrip()
     const QString fileA = dataA.filePath(ownFileName());
     const ResumeReadResult saved = readResumeFile(fileA);
     QCOMPARE(saved.status, ResumeReadStatus::Ok);
-    QCOMPARE(withoutSaveTime(saved.state), withoutSaveTime(a.f().testRun().resumeState()));
+    QCOMPARE(withoutSaveTime(saved.state), withoutSaveTime(a.run.resumeState()));
 
-    // The first window still runs, so its file is handed over under a name no copy holds.
+    // The first test still runs, so its file is handed over under a name no copy holds.
     copyFile(fileA, dataB.filePath(u"running-test.json"_s));
-    MainWindowFixture b;
-    b.f().enableResume(dataB.path());
-    b.f().offerResume();
-    QCOMPARE(b.script.shown, QStringList{u"question: "_s + resumeQuestion(saved.state)});
+    ResumeFixture b;
+    b.resume.enable(dataB.path());
+    b.resume.offer();
+    QCOMPARE(b.view.shown, QStringList{u"question: "_s + resumeQuestion(saved.state)});
     QCOMPARE(look(b), look(a));
-    QCOMPARE(withoutSaveTime(b.f().testRun().resumeState()), withoutSaveTime(saved.state));
+    QCOMPARE(withoutSaveTime(b.run.resumeState()), withoutSaveTime(saved.state));
     QCOMPARE(runningFiles(dataB.path()), QStringList{ownFileName()});
 
     act(a, u"time:65"_s);
@@ -264,7 +288,7 @@ void TestResume::roundTrip()
     act(a, u"prev tick:B"_s);
     act(b, u"prev tick:B"_s);
     QCOMPARE(look(b), look(a));
-    QCOMPARE(withoutSaveTime(b.f().testRun().resumeState()), withoutSaveTime(a.f().testRun().resumeState()));
+    QCOMPARE(withoutSaveTime(b.run.resumeState()), withoutSaveTime(a.run.resumeState()));
 }
 
 void TestResume::countdownSaves_data()
@@ -283,8 +307,8 @@ void TestResume::countdownSaves()
     QFETCH(QString, events);
     QFETCH(QString, saves);
     QTemporaryDir data;
-    MainWindowFixture fx;
-    fx.f().enableResume(data.path());
+    ResumeFixture fx;
+    fx.resume.enable(data.path());
     fx.load(sixQuestions());
     startWith(fx, {limit});
     act(fx, u"next"_s);
@@ -294,9 +318,9 @@ void TestResume::countdownSaves()
     for (const QChar e : events) {
         QFile::remove(file); // a save writes it again
         if (e == u't')
-            fx.f().Timer2Timer();
+            fx.tick();
         else
-            rbAt(fx.f(), pattern.size() % 4)->click();
+            fx.view.click(QChar(char16_t(u'A' + pattern.size() % 4)), AnswerGroup::Radios);
         pattern += QFile::exists(file) ? u'S' : u'.';
     }
     QCOMPARE(pattern, saves);
@@ -306,9 +330,6 @@ void TestResume::fileGoes_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("the window closed") << u"close"_s << false;
-    QTest::newRow("Open, dialog cancelled") << u"open cancelled"_s << false;
-    QTest::newRow("another pool opened") << u"open"_s << false;
     QTest::newRow("evaluated, then moved on") << u"evaluate"_s << false;
     QTest::newRow("time over") << u"time over"_s << false;
     QTest::newRow("a retake of the wrong ones") << u"retake"_s << false;
@@ -316,47 +337,40 @@ void TestResume::fileGoes_data()
     QTest::newRow("the program cut off") << u"cut off"_s << true;
 }
 
-// A test that ended on purpose is not offered again; a new Start replaces the saved test.
+// A test that ended on purpose is not offered again; a new Start replaces the saved test. (The
+// window's own ways to end a test, closing and Open, are tested with the window.)
 void TestResume::fileGoes()
 {
     QFETCH(QString, how);
     QFETCH(bool, kept);
     QTemporaryDir data;
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
-    f.enableResume(data.path());
-    fx.load(sixQuestions());
-    startWith(fx, {1});
-    act(fx, u"next tick:A next"_s);
+    auto fx = std::make_unique<ResumeFixture>();
+    fx->resume.enable(data.path());
+    fx->load(sixQuestions());
+    startWith(*fx, {1});
+    act(*fx, u"next tick:A next"_s);
     QCOMPARE(runningFiles(data.path()), QStringList{ownFileName()});
 
-    if (how == u"close"_s) {
-        QVERIFY(f.close());
-    } else if (how == u"open cancelled"_s) {
-        f.openClick();
-    } else if (how == u"open"_s) {
-        fx.script.openAnswers << fx.writePool(u"other.bml"_s, MainWindowFixture::poolLines({u"B"_s, u"C"_s}));
-        f.openClick();
-    } else if (how == u"evaluate"_s) {
-        f.auswertungClick();
-        act(fx, u"next tick:B flag"_s);
+    if (how == u"evaluate"_s) {
+        fx->run.auswertungClick();
+        act(*fx, u"next tick:B flag"_s);
     } else if (how == u"time over"_s) {
-        act(fx, u"time:60"_s);
-        QVERIFY(f.state().TimeOver);
+        act(*fx, u"time:60"_s);
+        QVERIFY(fx->s().TimeOver);
     } else if (how == u"retake"_s) {
-        f.auswertungClick();
-        f.testRun().startRetake(*f.testRun().lastEvaluation());
-        QCOMPARE(f.state().QuestionCount, 5);
-        act(fx, u"next tick:A next"_s);
+        fx->run.auswertungClick();
+        fx->run.startRetake(*fx->run.lastEvaluation());
+        QCOMPARE(fx->s().QuestionCount, 5);
+        act(*fx, u"next tick:A next"_s);
     } else if (how == u"start"_s) {
-        startWith(fx, {7});
+        startWith(*fx, {7});
     } else if (how == u"cut off"_s) {
-        fx.form.reset();
+        fx.reset();
     }
     QCOMPARE(runningFiles(data.path()), kept ? QStringList{ownFileName()} : QStringList());
-    if (kept && fx.form) {
+    if (kept && fx) {
         const ResumeReadResult r = readResumeFile(data.filePath(ownFileName()));
-        QCOMPARE(withoutSaveTime(r.state), withoutSaveTime(f.testRun().resumeState()));
+        QCOMPARE(withoutSaveTime(r.state), withoutSaveTime(fx->run.resumeState()));
         QCOMPARE(r.state.options.limitMinutes, 7);
     }
 }
@@ -366,22 +380,25 @@ void TestResume::offered_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("boxes"); // what each box says, by the text function that makes it
-    QTest::addColumn<QStringList>("left");  // files in the folder afterwards; "own" is the window's
-    QTest::addColumn<QString>("resumed");   // the file the window continues, "" for none
+    QTest::addColumn<QStringList>("left");  // files in the folder afterwards; "own" is this test's
+    QTest::addColumn<QString>("resumed");   // the file the test continues, "" for none
 
     const QString newest = u"running-test-1.json"_s;
     const QString older = u"running-test.json"_s;
-    QTest::newRow("Yes") << u""_s << true << QStringList{u"question newest"_s} << QStringList{u"own"_s} << newest;
+    QTest::newRow("Yes") << u""_s << true << QStringList{u"question newest"_s} << QStringList{u"own"_s}
+                         << newest;
     QTest::newRow("No") << u""_s << false << QStringList{u"question newest"_s} << QStringList() << u""_s;
     QTest::newRow("pool changed") << u"change pool"_s << true << QStringList{u"changed"_s} << QStringList()
                                   << u""_s;
-    QTest::newRow("pool gone") << u"remove pool"_s << true << QStringList{u"gone"_s} << QStringList() << u""_s;
-    QTest::newRow("unparseable") << u"garble newest"_s << true << QStringList{u"unparseable"_s} << QStringList()
-                                 << u""_s;
+    QTest::newRow("pool gone") << u"remove pool"_s << true << QStringList{u"gone"_s} << QStringList()
+                               << u""_s;
+    QTest::newRow("unparseable") << u"garble newest"_s << true << QStringList{u"unparseable"_s}
+                                 << QStringList() << u""_s;
     QTest::newRow("newer version") << u"newer newest"_s << true << QStringList{u"newer newest"_s}
                                    << QStringList{newest} << u""_s;
     QTest::newRow("two cut off: the newest offered, the older left")
-        << u"older too"_s << true << QStringList{u"question newest"_s} << QStringList{older, u"own"_s} << newest;
+        << u"older too"_s << true << QStringList{u"question newest"_s} << QStringList{older, u"own"_s}
+        << newest;
     QTest::newRow("newest unparseable: the older offered")
         << u"older too, garble newest"_s << true << QStringList{u"unparseable"_s, u"question older"_s}
         << QStringList{u"own"_s} << older;
@@ -401,8 +418,8 @@ void TestResume::offered()
     // Two tests cut off: the newest with two answers, the older with one.
     QTemporaryDir source;
     QTemporaryDir data;
-    MainWindowFixture a;
-    a.f().enableResume(source.path());
+    ResumeFixture a; // keeps its test in another folder, and the pool file
+    a.resume.enable(source.path());
     a.load(sixQuestions());
     startWith(a, {2});
     act(a, u"next tick:A"_s);
@@ -412,14 +429,14 @@ void TestResume::offered()
         copyFile(source.filePath(ownFileName()), olderFile);
         QFile f(olderFile);
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
+        QVERIFY(
+            f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime));
     }
     act(a, u"next tick:BD"_s);
     copyFile(source.filePath(ownFileName()), newestFile);
-    const QString poolPath = a.f().testRun().poolPath();
+    const QString poolPath = a.run.poolPath();
     const std::map<QString, ResumeState> states = {{newestFile, readResumeFile(newestFile).state},
                                                    {olderFile, readResumeFile(olderFile).state}};
-    a.form.reset();
 
     if (setup.contains(u"change pool"_s)) {
         QFile pool(poolPath);
@@ -440,10 +457,10 @@ void TestResume::offered()
         f.write(R"({"format": "brimlow running test", "version": 2, "anything": "new"})");
     }
 
-    MainWindowFixture b;
-    b.script.yesAnswer = yes;
-    b.f().enableResume(data.path());
-    b.f().offerResume();
+    ResumeFixture b;
+    b.view.yesAnswer = yes;
+    b.resume.enable(data.path());
+    b.resume.offer();
 
     QStringList expected;
     for (const QString& box : boxes) {
@@ -459,7 +476,7 @@ void TestResume::offered()
         else
             expected << u"message: "_s + resumeNewerVersionMessage(file);
     }
-    QCOMPARE(b.script.shown, expected);
+    QCOMPARE(b.view.shown, expected);
     left.replaceInStrings(u"own"_s, ownFileName());
     left.sort();
     QCOMPARE(runningFiles(data.path()), left);
@@ -467,49 +484,16 @@ void TestResume::offered()
         QCOMPARE(b.s().QuestionCount, 0);
         QVERIFY(!b.s().Started);
     } else {
-        QCOMPARE(withoutSaveTime(b.f().testRun().resumeState()), withoutSaveTime(states.at(data.filePath(resumed))));
+        QCOMPARE(withoutSaveTime(b.run.resumeState()), withoutSaveTime(states.at(data.filePath(resumed))));
     }
 
     // What is left is offered again at the next start, and only then.
-    MainWindowFixture c;
-    c.script.yesAnswer = false;
-    c.f().enableResume(data.path());
-    c.f().offerResume();
+    ResumeFixture c;
+    c.view.yesAnswer = false;
+    c.resume.enable(data.path());
+    c.resume.offer();
     const bool olderLeft = left.contains(u"running-test.json"_s);
-    QCOMPARE(c.script.shown.filter(u"question"_s).size(), olderLeft ? 1 : 0);
-}
-
-// The question waits for the window's first paint, and for the pool given on the command line.
-void TestResume::offeredAfterFirstPaint()
-{
-    QTemporaryDir data;
-    MainWindowFixture a;
-    a.f().enableResume(data.path());
-    a.load(sixQuestions());
-    startWith(a, {});
-    act(a, u"next tick:A next"_s);
-    a.form.reset();
-    QCOMPARE(runningFiles(data.path()), QStringList{ownFileName()});
-    QVERIFY(QFile::rename(data.filePath(ownFileName()), data.filePath(u"running-test.json"_s)));
-
-    MainWindowFixture b;
-    TForm1& f = b.f();
-    f.enableResume(data.path());
-    const QString commandLinePool = b.writePool(
-        u"named.bml"_s, QStringList{u"#Copyright"_s, u"me"_s, u"#Pool"_s, u"Named"_s, u"#Time"_s, u"today"_s} +
-                            MainWindowFixture::poolLines({u"C"_s}));
-    f.openPool(commandLinePool);
-    QCoreApplication::processEvents();
-    QCOMPARE(b.script.shown.filter(u"question"_s), QStringList());
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    for (int i = 0; i < 10 && b.script.shown.filter(u"question"_s).isEmpty(); ++i)
-        QCoreApplication::processEvents();
-    QVERIFY2(b.script.shown.size() == 2, qPrintable(b.script.shown.join(u" | "_s).replace(u"\r\n"_s, u"/"_s)));
-    QVERIFY(b.script.shown.at(0).startsWith(u"information: "_s)); // the named pool's box
-    QVERIFY2(b.script.shown.at(1).startsWith(u"question: "_s), qPrintable(b.script.shown.join(u" | "_s).replace(u"\r\n"_s, u"/"_s)));
-    QCOMPARE(b.s().QuestionCount, 6);
-    QCOMPARE(b.shownQuestion(), u"Question 2"_s);
+    QCOMPARE(c.view.shown.filter(u"question"_s).size(), olderLeft ? 1 : 0);
 }
 
 // No place to save in: the test runs on, and one box says so in the whole run.
@@ -521,36 +505,35 @@ void TestResume::dataFolderCannotBeWritten()
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
-    f.enableResume(blocker + u"/data"_s);
+    ResumeFixture fx;
+    fx.resume.enable(blocker + u"/data"_s);
     fx.load(sixQuestions());
-    fx.clearShown();
+    fx.view.shown.clear();
     startWith(fx, {3});
-    QCOMPARE(fx.script.shown.size(), 1);
-    QVERIFY2(fx.script.shown.at(0).startsWith(u"message: The running test cannot be saved in "_s) &&
-                 fx.script.shown.at(0).contains(blocker),
-             qPrintable(fx.script.shown.at(0)));
+    QCOMPARE(fx.view.shown.size(), 1);
+    QVERIFY2(fx.view.shown.at(0).startsWith(u"message: The running test cannot be saved in "_s) &&
+                 fx.view.shown.at(0).contains(blocker),
+             qPrintable(fx.view.shown.at(0)));
     act(fx, u"next tick:A next tick:AC flag time:12 prev"_s);
     startWith(fx, {2});
     act(fx, u"next next"_s);
-    QCOMPARE(fx.script.shown.size(), 1);
+    QCOMPARE(fx.view.shown.size(), 1);
     QCOMPARE(fx.shownQuestion(), u"Question 3"_s);
     QCOMPARE(fx.stored(1), u"A"_s);
     QCOMPARE(fx.stored(2), u"AC"_s);
-    QVERIFY(f.testRun().isFlagged(2));
+    QVERIFY(fx.run.isFlagged(2));
 }
 
-// A window killed while its test runs: the file is whole and holds the last state saved, and a
-// new window continues exactly that.
-void TestResume::killedWindow()
+// A test killed while it runs: the file is whole and holds the last state saved, and a new test
+// continues exactly that.
+void TestResume::killedTest()
 {
     QTemporaryDir poolDir;
     const QString pool = poolDir.filePath(u"pool.bml"_s);
     {
         QFile f(pool);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(MainWindowFixture::poolLines(sixQuestions()).join(u"\r\n"_s).toUtf8() + "\r\n");
+        f.write(FakeTestFixture::poolLines(sixQuestions()).join(u"\r\n"_s).toUtf8() + "\r\n");
     }
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
@@ -580,7 +563,7 @@ void TestResume::killedWindow()
         };
         while (saves < wanted) {
             if (!child.canReadLine())
-                QVERIFY2(child.waitForReadyRead(10000), qPrintable(where + u": the window stopped saving"_s));
+                QVERIFY2(child.waitForReadyRead(10000), qPrintable(where + u": the test stopped saving"_s));
             readLines();
         }
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
@@ -605,22 +588,23 @@ void TestResume::killedWindow()
                 QVERIFY2(commandUnderWay, qPrintable(where + u": the file is not the state last saved"_s));
             onDisk = r.state;
         }
-        MainWindowFixture fx;
-        fx.f().enableResume(data);
-        fx.f().offerResume();
-        QCOMPARE(fx.script.shown, QStringList{u"question: "_s + resumeQuestion(onDisk)});
-        QCOMPARE(withoutSaveTime(fx.f().testRun().resumeState()), withoutSaveTime(onDisk));
+        ResumeFixture fx;
+        fx.resume.enable(data);
+        fx.resume.offer();
+        QCOMPARE(fx.view.shown, QStringList{u"question: "_s + resumeQuestion(onDisk)});
+        QCOMPARE(withoutSaveTime(fx.run.resumeState()), withoutSaveTime(onDisk));
     }
     qInfo("%d of 16 files held the state last reported, the rest one saved as the kill came", exact);
 }
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 5 && args.at(1) == u"--killed-child"_s)
         return runKilledChild(args.at(2), args.at(3), args.at(4).toUInt());
     TestResume test;
+    QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 

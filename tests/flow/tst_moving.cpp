@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Next, Previous and the spin field: the walks in both orders, the answers kept on the way, and the
 // numbers that lie outside the pool.
-#include <QLabel>
+#include <QtTest>
+#include <algorithm>
 
-#include "mainwinfixture.h"
+#include "support/faketestview.h"
 
 namespace {
 
@@ -45,58 +46,56 @@ private slots:
 // Next, Next, Previous, Next in the first test of the run.
 void TestMoving::sequentialWalk()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    ctl<QToolButton>(f, "next")->click();
+    fx.run.nextClick();
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
-    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 1 of 3"));
-    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MinValue(), 1);
-    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MaxValue(), 3);
-    ctl<QToolButton>(f, "next")->click();
-    ctl<QToolButton>(f, "preview")->click();
-    ctl<QToolButton>(f, "next")->click();
-    const brimlow::PoolState& s = f.state();
+    QCOMPARE(fx.view.panel(StatusPanel::Question), QStringLiteral("Question 1 of 3"));
+    QCOMPARE(fx.view.spinMin, 1);
+    QCOMPARE(fx.view.spinMax, 3);
+    fx.run.nextClick();
+    fx.run.previewClick();
+    fx.run.nextClick();
+    const brimlow::PoolState& s = fx.s();
     QCOMPARE(s.CurQuestion, 2);
     QCOMPARE(s.Progress, 3);
     QCOMPARE(s.StepCount, 2);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 2"));
-    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->text(), QStringLiteral("2"));
-    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 2 of 3"));
-    QVERIFY(ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
-    QVERIFY(ctl<QToolButton>(f, "loesung")->isVisibleTo(&f));
-    QVERIFY(ctl<QLabel>(f, "Label2")->text().isEmpty()); // only random order counts there
-    QVERIFY(fx.script.shown.isEmpty());
+    QCOMPARE(fx.view.spinText, QStringLiteral("2"));
+    QCOMPARE(fx.view.panel(StatusPanel::Question), QStringLiteral("Question 2 of 3"));
+    QVERIFY(fx.view.checksShown);
+    QVERIFY(fx.view.button(QuestionButton::Solution));
+    QVERIFY(fx.view.progress.isEmpty()); // only random order counts there
+    QVERIFY(fx.view.shown.isEmpty());
 }
 
 void TestMoving::randomWalk()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.startRandom();
-    QVERIFY(f.RandomOrder());
-    const brimlow::PoolState& s = f.state();
+    QVERIFY(fx.view.randomOrder());
+    const brimlow::PoolState& s = fx.s();
     const int order[3] = {s.Order[1], s.Order[2], s.Order[3]};
     for (int i = 1; i <= 3; ++i) {
-        f.nextClick();
+        fx.run.nextClick();
         QCOMPARE(s.CurQuestion, order[i - 1]);
         QCOMPARE(fx.shownQuestion(), QStringLiteral("Question %1").arg(order[i - 1]));
-        QCOMPARE(ctl<QLabel>(f, "Label2")->text(), QStringLiteral("You have answer %1 question").arg(i));
+        QCOMPARE(fx.view.progress, QStringLiteral("You have answer %1 question").arg(i));
     }
-    f.nextClick();
-    QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
+    fx.run.nextClick();
+    QCOMPARE(fx.view.shown, QStringList(endOfDatabase));
     QCOMPARE(s.CurQuestion, order[2]);
 
-    f.previewClick();
+    fx.run.previewClick();
     QCOMPARE(s.CurQuestion, order[1]);
     QCOMPARE(s.OrderPos, 2);
-    f.nextClick();
+    fx.run.nextClick();
     QCOMPARE(s.CurQuestion, order[2]);
     QCOMPARE(s.OrderPos, 3);
     QCOMPARE(s.Progress, 3);
-    QCOMPARE(ctl<QLabel>(f, "Label2")->text(), QStringLiteral("You have answer 3 question"));
+    QCOMPARE(fx.view.progress, QStringLiteral("You have answer 3 question"));
     QCOMPARE(s.StepCount, 3);
 }
 
@@ -120,19 +119,18 @@ void TestMoving::nextWithoutTest()
     QFETCH(bool, random);
     QFETCH(QString, box);
     QFETCH(bool, solution);
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     if (pool)
         fx.load(three());
-    f.state().TestingMode = testingMode;
-    f.setRandomOrder(random);
-    f.nextClick();
-    QCOMPARE(fx.script.shown, QStringList(box));
-    QCOMPARE(ctl<QToolButton>(f, "loesung")->isVisibleTo(&f), solution);
-    QCOMPARE(f.state().CurQuestion, 0);
-    QCOMPARE(f.state().StepCount, 0);
+    fx.s().TestingMode = testingMode;
+    fx.view.setRandomOrder(random);
+    fx.run.nextClick();
+    QCOMPARE(fx.view.shown, QStringList(box));
+    QCOMPARE(fx.view.button(QuestionButton::Solution), solution);
+    QCOMPARE(fx.s().CurQuestion, 0);
+    QCOMPARE(fx.s().StepCount, 0);
     // The range is set also when the move stops at "Please start test first".
-    QCOMPARE(ctl<TSpinEdit>(f, "SpinEdit1")->MaxValue(), pool ? 3 : 0);
+    QCOMPARE(fx.view.spinMax, pool ? 3 : 0);
 }
 
 void TestMoving::previousAtTheStart_data()
@@ -150,174 +148,162 @@ void TestMoving::previousAtTheStart()
 {
     QFETCH(bool, random);
     QFETCH(int, nexts);
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     random ? fx.startRandom() : fx.start();
     for (int i = 0; i < nexts; ++i)
-        f.nextClick();
-    const int cur = f.state().CurQuestion;
-    f.previewClick();
-    QVERIFY(fx.script.shown.isEmpty());
-    QCOMPARE(f.state().CurQuestion, cur);
-    QCOMPARE(f.state().StepCount, nexts);
+        fx.run.nextClick();
+    const int cur = fx.s().CurQuestion;
+    fx.run.previewClick();
+    QVERIFY(fx.view.shown.isEmpty());
+    QCOMPARE(fx.s().CurQuestion, cur);
+    QCOMPARE(fx.s().StepCount, nexts);
 }
 
 void TestMoving::lastQuestionNext()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
     for (int i = 0; i < 3; ++i)
-        f.nextClick();
-    QPalette p = ctl<QToolButton>(f, "remark")->palette();
-    p.setColor(QPalette::ButtonText, Qt::red);
-    ctl<QToolButton>(f, "remark")->setPalette(p);
-    ctl<QToolButton>(f, "remark")->show();
-    f.nextClick();
-    QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
-    QCOMPARE(f.state().CurQuestion, 3);
-    QCOMPARE(f.state().StepCount, 3);
-    QCOMPARE(f.state().Progress, 3);
-    QVERIFY(ctl<QToolButton>(f, "remark")->isVisibleTo(&f));
-    QCOMPARE(ctl<QToolButton>(f, "remark")->palette().color(QPalette::ButtonText), f.palette().color(QPalette::WindowText));
+        fx.run.nextClick();
+    fx.view.setRemarkHighlighted(true);
+    fx.view.setButtonVisible(QuestionButton::Remark, true);
+    fx.run.nextClick();
+    QCOMPARE(fx.view.shown, QStringList(endOfDatabase));
+    QCOMPARE(fx.s().CurQuestion, 3);
+    QCOMPARE(fx.s().StepCount, 3);
+    QCOMPARE(fx.s().Progress, 3);
+    QVERIFY(fx.view.button(QuestionButton::Remark));
+    QVERIFY(!fx.view.remarkRed);
 }
 
 void TestMoving::previousLeavesLabelAndSolution()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.startRandom();
-    f.nextClick();
-    f.nextClick();
-    ctl<QToolButton>(f, "loesung")->hide();
-    ctl<QLabel>(f, "Label2")->setText(QStringLiteral("kept"));
-    f.previewClick();
-    QCOMPARE(f.state().OrderPos, 1);
-    QCOMPARE(f.state().Progress, 2);
-    QCOMPARE(ctl<QLabel>(f, "Label2")->text(), QStringLiteral("kept"));
-    QVERIFY(!ctl<QToolButton>(f, "loesung")->isVisibleTo(&f));
+    fx.run.nextClick();
+    fx.run.nextClick();
+    fx.view.setButtonVisible(QuestionButton::Solution, false);
+    fx.view.setLabel(TestLabel::Progress, QStringLiteral("kept"));
+    fx.run.previewClick();
+    QCOMPARE(fx.s().OrderPos, 1);
+    QCOMPARE(fx.s().Progress, 2);
+    QCOMPARE(fx.view.progress, QStringLiteral("kept"));
+    QVERIFY(!fx.view.button(QuestionButton::Solution));
 }
 
 void TestMoving::ticksKeptAcrossMoves()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    f.nextClick();
-    fx.tick(QStringLiteral("B")); // radio: stored at once
-    f.nextClick();
-    fx.tick(QStringLiteral("AB"));
-    f.previewClick();
-    QCOMPARE(fx.ticks(), QStringLiteral("B"));
+    fx.run.nextClick();
+    fx.view.tick(QStringLiteral("B")); // radio: stored at once
+    fx.run.nextClick();
+    fx.view.tick(QStringLiteral("AB"));
+    fx.run.previewClick();
+    QCOMPARE(fx.view.ticks(), QStringLiteral("B"));
     QCOMPARE(fx.stored(2), QStringLiteral("AB"));
-    f.nextClick();
-    QCOMPARE(fx.ticks(), QStringLiteral("AB"));
-    f.nextClick();
-    QCOMPARE(fx.ticks(), QString()); // never answered
+    fx.run.nextClick();
+    QCOMPARE(fx.view.ticks(), QStringLiteral("AB"));
+    fx.run.nextClick();
+    QCOMPARE(fx.view.ticks(), QString()); // never answered
     QCOMPARE(fx.stored(1), QStringLiteral("B"));
 }
 
 // Mend: a jump by the user stores the check boxes of the question being left.
 void TestMoving::spinJumpKeepsTicks()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    f.nextClick();
-    f.nextClick();
-    fx.tick(QStringLiteral("C"));
-    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("3"));
+    fx.run.nextClick();
+    fx.run.nextClick();
+    fx.view.tick(QStringLiteral("C"));
+    fx.view.typeNumber(QStringLiteral("3"));
     QCOMPARE(fx.stored(2), QStringLiteral("C"));
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 3"));
-    fx.tick(QStringLiteral("D"));
-    ctl<TSpinEdit>(f, "SpinEdit1")->stepBy(-1); // the arrow
+    fx.view.tick(QStringLiteral("D"));
+    fx.view.stepNumber(-1); // the arrow
     QCOMPARE(fx.stored(3), QStringLiteral("D"));
-    QCOMPARE(fx.ticks(), QStringLiteral("C"));
-    QCOMPARE(f.state().StepCount, 2); // jumps are no steps
+    QCOMPARE(fx.view.ticks(), QStringLiteral("C"));
+    QCOMPARE(fx.s().StepCount, 2); // jumps are no steps
 }
 
 // Inside Next's own write to the field the new number is already set while the boxes still show
 // the old question: nothing may be stored there.
 void TestMoving::moveWriteDoesNotStoreForNewQuestion()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load({QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("AD")});
     fx.start();
-    f.nextClick();
-    fx.tick(QStringLiteral("AB"));
-    f.nextClick();
+    fx.run.nextClick();
+    fx.view.tick(QStringLiteral("AB"));
+    fx.run.nextClick();
     QCOMPARE(fx.stored(1), QStringLiteral("AB"));
     QCOMPARE(fx.stored(2), QStringLiteral("-"));
-    QCOMPARE(fx.ticks(), QString());
-    fx.tick(QStringLiteral("D"));
-    f.previewClick();
+    QCOMPARE(fx.view.ticks(), QString());
+    fx.view.tick(QStringLiteral("D"));
+    fx.run.previewClick();
     QCOMPARE(fx.stored(1), QStringLiteral("AB"));
     QCOMPARE(fx.stored(2), QStringLiteral("D"));
-    QCOMPARE(fx.ticks(), QStringLiteral("AB"));
+    QCOMPARE(fx.view.ticks(), QStringLiteral("AB"));
 }
 
 // A number typed before Start sets the question but shows nothing; Next after Start goes on from it.
 void TestMoving::spinBeforeStart()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
-    ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit()->selectAll();
-    QTest::keyClicks(ctl<TSpinEdit>(f, "SpinEdit1")->lineEdit(), QStringLiteral("2"));
-    QCOMPARE(fx.script.shown, QStringList(startFirst));
-    QCOMPARE(f.state().CurQuestion, 2);
-    QVERIFY(ctl<QPlainTextEdit>(f, "Memo1")->toPlainText().isEmpty());
-    fx.clearShown();
+    fx.view.typeNumber(QStringLiteral("2"));
+    QCOMPARE(fx.view.shown, QStringList(startFirst));
+    QCOMPARE(fx.s().CurQuestion, 2);
+    QVERIFY(fx.view.questionText.isEmpty());
+    fx.view.shown.clear();
     fx.start();
-    f.nextClick();
-    QCOMPARE(f.state().CurQuestion, 3);
+    fx.run.nextClick();
+    QCOMPARE(fx.s().CurQuestion, 3);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 3"));
-    QCOMPARE(f.state().Progress, 1);
-    QVERIFY(fx.script.shown.isEmpty());
+    QCOMPARE(fx.s().Progress, 1);
+    QVERIFY(fx.view.shown.isEmpty());
 }
 
 // Ticks left on show when another pool is opened are not stored for a question of the new one.
 void TestMoving::oldTicksStayWithTheOldPool()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load({QStringLiteral("AC"), QStringLiteral("AC")});
     fx.start();
-    f.nextClick();
-    fx.tick(QStringLiteral("A"));
+    fx.run.nextClick();
+    fx.view.tick(QStringLiteral("A"));
     fx.load({QStringLiteral("AC"), QStringLiteral("AC"), QStringLiteral("AC")});
-    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("2"));
+    fx.view.typeNumber(QStringLiteral("2"));
     fx.start();
-    f.nextClick();
-    QCOMPARE(f.state().CurQuestion, 3);
+    fx.run.nextClick();
+    QCOMPARE(fx.s().CurQuestion, 3);
     QVERIFY(!fx.stored(2).contains(QLatin1Char('A')));
 }
 
 void TestMoving::spinAfterStart()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    f.nextClick();
-    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("3"));
-    QCOMPARE(f.state().CurQuestion, 3);
+    fx.run.nextClick();
+    fx.view.typeNumber(QStringLiteral("3"));
+    QCOMPARE(fx.s().CurQuestion, 3);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 3"));
-    QCOMPARE(f.panelText(StatusPanel::Question), QStringLiteral("Question 3 of 3"));
+    QCOMPARE(fx.view.panel(StatusPanel::Question), QStringLiteral("Question 3 of 3"));
     // An empty field reads as its lowest value, 1.
-    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QString());
-    QCOMPARE(f.state().CurQuestion, 1);
+    fx.view.typeNumber(QString());
+    QCOMPARE(fx.s().CurQuestion, 1);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
-    QVERIFY(ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f));
-    QCOMPARE(f.state().Progress, 1);
-    QCOMPARE(f.state().StepCount, 1);
-    QVERIFY(fx.script.shown.isEmpty());
+    QVERIFY(fx.view.radiosShown);
+    QCOMPARE(fx.s().Progress, 1);
+    QCOMPARE(fx.s().StepCount, 1);
+    QVERIFY(fx.view.shown.isEmpty());
 }
 
 void TestMoving::outsideThePool_data()
@@ -339,32 +325,31 @@ void TestMoving::outsideThePool()
     QFETCH(int, questions);
     QFETCH(int, nexts);
     QFETCH(QString, how);
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three().mid(0, questions));
     fx.start();
     for (int i = 0; i < nexts; ++i)
-        f.nextClick();
-    const int stepsBefore = f.state().StepCount;
+        fx.run.nextClick();
+    const int stepsBefore = fx.s().StepCount;
     QStringList answersBefore;
     for (int k = 1; k <= questions; ++k)
         answersBefore << fx.stored(k);
     if (how.startsWith(QLatin1String("type ")))
-        ctl<TSpinEdit>(f, "SpinEdit1")->setText(how.mid(5));
+        fx.view.typeNumber(how.mid(5));
     else
-        ctl<TSpinEdit>(f, "SpinEdit1")->stepBy(how == QLatin1String("up") ? 1 : -1);
-    const brimlow::PoolState& s = f.state();
+        fx.view.stepNumber(how == QLatin1String("up") ? 1 : -1);
+    const brimlow::PoolState& s = fx.s();
     QCOMPARE(s.CurQuestion, 0);
-    QVERIFY(!ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f) && !ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
+    QVERIFY(!fx.view.radiosShown && !fx.view.checksShown);
     for (int k = 1; k <= questions; ++k)
         QCOMPARE(fx.stored(k), answersBefore[k - 1]);
-    QVERIFY(fx.script.shown.isEmpty());
+    QVERIFY(fx.view.shown.isEmpty());
 
     // Previous from there stops quietly; Next starts again at question 1.
-    f.previewClick();
+    fx.run.previewClick();
     QCOMPARE(s.CurQuestion, 0);
     QCOMPARE(s.StepCount, stepsBefore);
-    f.nextClick();
+    fx.run.nextClick();
     QCOMPARE(s.CurQuestion, 1);
     QCOMPARE(fx.shownQuestion(), QStringLiteral("Question 1"));
 }
@@ -372,87 +357,83 @@ void TestMoving::outsideThePool()
 // Mend: the end test looks at the question number, not at counters that drift with jumps.
 void TestMoving::nextStopsAtTheRealEnd()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    f.nextClick();
-    f.nextClick();
-    ctl<TSpinEdit>(f, "SpinEdit1")->setText(QStringLiteral("1"));
-    f.nextClick();
-    QCOMPARE(f.state().CurQuestion, 2);
-    f.nextClick();
-    QCOMPARE(f.state().CurQuestion, 3);
-    QVERIFY(fx.script.shown.isEmpty());
-    f.nextClick();
-    QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
-    QCOMPARE(f.state().CurQuestion, 3);
+    fx.run.nextClick();
+    fx.run.nextClick();
+    fx.view.typeNumber(QStringLiteral("1"));
+    fx.run.nextClick();
+    QCOMPARE(fx.s().CurQuestion, 2);
+    fx.run.nextClick();
+    QCOMPARE(fx.s().CurQuestion, 3);
+    QVERIFY(fx.view.shown.isEmpty());
+    fx.run.nextClick();
+    QCOMPARE(fx.view.shown, QStringList(endOfDatabase));
+    QCOMPARE(fx.s().CurQuestion, 3);
 }
 
 // Mend: sequential moves, then a random test on the same pool: Next walks the whole order and stops
 // at its end instead of running past it.
 void TestMoving::randomNextAfterDrift()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    f.nextClick();
-    f.nextClick();
+    fx.run.nextClick();
+    fx.run.nextClick();
     fx.startRandom();
-    const brimlow::PoolState& s = f.state();
+    const brimlow::PoolState& s = fx.s();
     QList<int> seen;
     for (int i = 1; i <= 3; ++i) {
-        f.nextClick();
+        fx.run.nextClick();
         QCOMPARE(s.OrderPos, i);
         QCOMPARE(s.CurQuestion, s.Order[i]);
         seen << s.CurQuestion;
     }
     std::sort(seen.begin(), seen.end());
     QCOMPARE(seen, QList<int>({1, 2, 3}));
-    QVERIFY(fx.script.shown.isEmpty());
-    f.nextClick();
-    QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
+    QVERIFY(fx.view.shown.isEmpty());
+    fx.run.nextClick();
+    QCOMPARE(fx.view.shown, QStringList(endOfDatabase));
     QCOMPARE(s.OrderPos, 3);
 }
 
 // StepCount is never reset, yet a new pool can still be walked to its end.
 void TestMoving::stepCountRunsOnAcrossPools()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
+    FakeTestFixture fx;
     fx.load(three());
     fx.start();
-    f.nextClick();
-    f.nextClick();
+    fx.run.nextClick();
+    fx.run.nextClick();
     fx.load({QStringLiteral("A"), QStringLiteral("B")});
-    QCOMPARE(f.state().StepCount, 2);
+    QCOMPARE(fx.s().StepCount, 2);
     fx.startRandom();
-    f.nextClick();
-    f.nextClick();
-    QCOMPARE(f.state().StepCount, 4);
-    QCOMPARE(f.state().OrderPos, 2);
-    QVERIFY(fx.script.shown.isEmpty());
-    f.nextClick();
-    QCOMPARE(fx.script.shown, QStringList(endOfDatabase));
+    fx.run.nextClick();
+    fx.run.nextClick();
+    QCOMPARE(fx.s().StepCount, 4);
+    QCOMPARE(fx.s().OrderPos, 2);
+    QVERIFY(fx.view.shown.isEmpty());
+    fx.run.nextClick();
+    QCOMPARE(fx.view.shown, QStringList(endOfDatabase));
 }
 
 void TestMoving::pictureButton()
 {
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
-    QStringList lines = MainWindowFixture::poolLines({QStringLiteral("A"), QStringLiteral("B")});
+    FakeTestFixture fx;
+    QStringList lines = FakeTestFixture::poolLines({QStringLiteral("A"), QStringLiteral("B")});
     lines.insert(lines.size() - 1, QStringLiteral("#4"));
     lines.insert(lines.size() - 1, QStringLiteral("picture.png"));
-    f.openPool(fx.writePool(QStringLiteral("p.bml"), lines));
+    QVERIFY(fx.open(fx.writePool(QStringLiteral("p.bml"), lines)));
     fx.start();
-    f.nextClick();
-    QVERIFY(!ctl<QToolButton>(f, "bild")->isVisibleTo(&f));
-    f.nextClick();
-    QVERIFY(ctl<QToolButton>(f, "bild")->isVisibleTo(&f));
-    f.previewClick();
-    QVERIFY(!ctl<QToolButton>(f, "bild")->isVisibleTo(&f));
+    fx.run.nextClick();
+    QVERIFY(!fx.view.button(QuestionButton::Picture));
+    fx.run.nextClick();
+    QVERIFY(fx.view.button(QuestionButton::Picture));
+    fx.run.previewClick();
+    QVERIFY(!fx.view.button(QuestionButton::Picture));
 }
 
-QTEST_MAIN(TestMoving)
+QTEST_GUILESS_MAIN(TestMoving)
 #include "tst_moving.moc"
