@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -99,7 +100,7 @@ QByteArray withoutSaveTime(ResumeState r)
 
 QString ownFileName()
 {
-    return u"running-test-%1.json"_s.arg(QCoreApplication::applicationPid());
+    return RunningTests::ownFileName();
 }
 
 QStringList runningFiles(const QString& dir)
@@ -111,6 +112,23 @@ void copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
     QVERIFY2(QFile::copy(from, to), qPrintable(from));
+}
+
+// The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
+// are written, but nobody holds it.
+void leaveLockBehind(const QString& path)
+{
+    QByteArray details;
+    {
+        QLockFile held(path);
+        QVERIFY(held.tryLock(0));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        details = f.readAll();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(details), details.size());
 }
 
 QByteArray sha256Hex(const QByteArray& bytes)
@@ -193,6 +211,7 @@ private slots:
     void offered_data();
     void offered();
     void offeredAfterFirstPaint();
+    void offeredAfterPidReused();
     void dataFolderCannotBeWritten();
     void killedWindow();
 };
@@ -510,6 +529,32 @@ void TestResume::offeredAfterFirstPaint()
     QVERIFY2(b.script.shown.at(1).startsWith(u"question: "_s), qPrintable(b.script.shown.join(u" | "_s).replace(u"\r\n"_s, u"/"_s)));
     QCOMPARE(b.s().QuestionCount, 6);
     QCOMPARE(b.shownQuestion(), u"Question 2"_s);
+}
+
+// A window was killed, and this process got its pid: its test is offered all the same, and goes
+// on in a file of the new window's own.
+void TestResume::offeredAfterPidReused()
+{
+    QTemporaryDir source;
+    QTemporaryDir data;
+    MainWindowFixture a;
+    a.f().enableResume(source.path());
+    a.load(sixQuestions());
+    startWith(a, {2});
+    act(a, u"next tick:A next"_s);
+    const QString cutOff = data.filePath(u"running-test-%1.json"_s.arg(QCoreApplication::applicationPid()));
+    copyFile(source.filePath(ownFileName()), cutOff);
+    leaveLockBehind(cutOff + u".lock"_s);
+    const ResumeState saved = readResumeFile(cutOff).state;
+    a.form.reset();
+
+    MainWindowFixture b;
+    b.script.yesAnswer = true;
+    b.f().enableResume(data.path());
+    b.f().offerResume();
+    QCOMPARE(b.script.shown, QStringList{u"question: "_s + resumeQuestion(saved)});
+    QCOMPARE(withoutSaveTime(b.f().testRun().resumeState()), withoutSaveTime(saved));
+    QCOMPARE(runningFiles(data.path()), QStringList{ownFileName()});
 }
 
 // No place to save in: the test runs on, and one box says so in the whole run.
