@@ -75,10 +75,12 @@ qint64 HistoryDb::record(const EvaluationSnapshot& snapshot, qint64 attemptKey)
     return s ? s->record(snapshot, attemptKey) : 0;
 }
 
-std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset)
+std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset, QString* error)
 {
     HistoryBackend* s = store();
-    return s ? s->attempts(poolPath, limit, offset) : std::vector<AttemptRow>();
+    if (!s && error)
+        *error = tr("The history cannot be read.");
+    return s ? s->attempts(poolPath, limit, offset, error) : std::vector<AttemptRow>();
 }
 
 std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)

@@ -3,6 +3,7 @@
 // file goes, a resumed test shown as it was, the boxes for files that cannot be resumed, a data
 // folder that cannot be written, and a test killed at random moments.
 #include <QCryptographicHash>
+#include <QLockFile>
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -124,7 +125,7 @@ QByteArray withoutSaveTime(ResumeState r)
 
 QString ownFileName()
 {
-    return u"running-test-%1.json"_s.arg(QCoreApplication::applicationPid());
+    return RunningTests::ownFileName();
 }
 
 QStringList runningFiles(const QString& dir)
@@ -136,6 +137,23 @@ void copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
     QVERIFY2(QFile::copy(from, to), qPrintable(from));
+}
+
+// The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
+// are written, but nobody holds it.
+void leaveLockBehind(const QString& path)
+{
+    QByteArray details;
+    {
+        QLockFile held(path);
+        QVERIFY(held.tryLock(0));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        details = f.readAll();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(details), details.size());
 }
 
 QByteArray sha256Hex(const QByteArray& bytes)
@@ -218,6 +236,7 @@ private slots:
     void fileGoes();
     void offered_data();
     void offered();
+    void offeredAfterPidReused();
     void dataFolderCannotBeWritten();
     void killedTest();
 };
@@ -494,6 +513,32 @@ void TestResume::offered()
     c.resume.offer();
     const bool olderLeft = left.contains(u"running-test.json"_s);
     QCOMPARE(c.view.shown.filter(u"question"_s).size(), olderLeft ? 1 : 0);
+}
+
+// A test was killed, and this process got its pid: its test is offered all the same, and goes on
+// in a file of this process's own.
+void TestResume::offeredAfterPidReused()
+{
+    QTemporaryDir source;
+    QTemporaryDir data;
+    auto a = std::make_unique<ResumeFixture>();
+    a->resume.enable(source.path());
+    a->load(sixQuestions());
+    startWith(*a, {2});
+    act(*a, u"next tick:A next"_s);
+    const QString cutOff = data.filePath(u"running-test-%1.json"_s.arg(QCoreApplication::applicationPid()));
+    copyFile(source.filePath(ownFileName()), cutOff);
+    leaveLockBehind(cutOff + u".lock"_s);
+    const ResumeState saved = readResumeFile(cutOff).state;
+    a.reset();
+
+    ResumeFixture b;
+    b.view.yesAnswer = true;
+    b.resume.enable(data.path());
+    b.resume.offer();
+    QCOMPARE(b.view.shown, QStringList{u"question: "_s + resumeQuestion(saved)});
+    QCOMPARE(withoutSaveTime(b.run.resumeState()), withoutSaveTime(saved));
+    QCOMPARE(runningFiles(data.path()), QStringList{ownFileName()});
 }
 
 // No place to save in: the test runs on, and one box says so in the whole run.
