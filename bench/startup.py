@@ -108,6 +108,9 @@ def main():
                          "what the larger window alone costs")
     ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                     help="extra environment for brimlow only (to try out a change)")
+    ap.add_argument("--compare", action="append", default=[], metavar="NAME=PROGRAM",
+                    help="another build of brimlow (an installed one, say), started on the same "
+                         "pool in the same interleaved runs")
     args = ap.parse_args()
 
     build_dir = os.path.abspath(args.build_dir)
@@ -116,6 +119,11 @@ def main():
     bare = os.path.join(build_dir, "bench", "bare_window")
     brimlow = os.path.join(build_dir, "src", "app", "brimlow")
     commands = {"bare window": [bare], "brimlow": [brimlow, os.path.abspath(args.pool)]}
+    others = dict(c.split("=", 1) for c in args.compare)
+    for name, program in others.items():
+        if name in commands:
+            sys.exit(f"startup.py: --compare {name}: the name is taken")
+        commands[name] = [os.path.abspath(program), os.path.abspath(args.pool)]
 
     xvfb = bus = None
     with tempfile.TemporaryDirectory(prefix="brimlow-startup-") as home:
@@ -143,6 +151,8 @@ def main():
             if args.bare_size:
                 envs["bare window"] = dict(env, BRIMLOW_BARE_SIZE=args.bare_size)
             envs["brimlow"] = dict(env, **dict(e.split("=", 1) for e in args.env))
+            for name in others:
+                envs[name] = envs["brimlow"]
             for _ in range(args.warmup):
                 for name, cmd in commands.items():
                     run_once(cmd, envs[name])
@@ -152,8 +162,9 @@ def main():
             cpu = {name: [] for name in commands}
             names = list(commands)
             for i in range(args.runs):
-                # Alternate which program goes first, so a drifting machine load hits both alike.
-                for name in names if i % 2 == 0 else reversed(names):
+                # Rotate which program goes first, so a drifting machine load hits all alike.
+                k = i % len(names)
+                for name in names[k:] + names[:k]:
                     t, e, m, c = run_once(commands[name], envs[name])
                     times[name].append(t)
                     exits[name].append(e)
@@ -169,10 +180,11 @@ def main():
           + (f", bare window {args.bare_size}" if args.bare_size else ""))
     print("shown: spawn to the window on the screen (the start-up time); exit: to the end of the "
           "process")
-    print(f"{'':12} {'shown ms':>9} {'min ms':>8} {'max ms':>8} {'exit ms':>8} {'CPU ms':>8} "
+    width = max(12, *(len(name) for name in commands))
+    print(f"{'':{width}} {'shown ms':>9} {'min ms':>8} {'max ms':>8} {'exit ms':>8} {'CPU ms':>8} "
           f"{'peak RSS KiB':>13}")
     for name in commands:
-        print(f"{name:12} {statistics.median(times[name]) * 1000:9.1f} "
+        print(f"{name:{width}} {statistics.median(times[name]) * 1000:9.1f} "
               f"{min(times[name]) * 1000:8.1f} {max(times[name]) * 1000:8.1f} "
               f"{statistics.median(exits[name]) * 1000:8.1f} "
               f"{statistics.median(cpu[name]) * 1000:8.1f} {statistics.median(rss[name]):13.0f}")
@@ -182,6 +194,12 @@ def main():
           f"{min(times['brimlow']) / min(times['bare window']):.3f}; to the exit "
           f"{statistics.median(exits['brimlow']) / statistics.median(exits['bare window']):.3f}")
     print(f"memory ratio {memory_ratio:.3f} (limit {MEMORY_LIMIT})")
+    for name in others:
+        shown = statistics.median(times[name])
+        print(f"{name}: time ratio {shown / statistics.median(times['bare window']):.3f}, "
+              f"{(shown / statistics.median(times['brimlow']) - 1) * 100:+.1f} % against brimlow "
+              f"(CPU {(statistics.median(cpu[name]) / statistics.median(cpu['brimlow']) - 1) * 100:+.1f} %), "
+              f"memory ratio {statistics.median(rss[name]) / statistics.median(rss['bare window']):.3f}")
     over = time_ratio > TIME_LIMIT or memory_ratio > MEMORY_LIMIT
     if over:
         print("over the limit")

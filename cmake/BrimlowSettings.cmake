@@ -10,6 +10,12 @@ target_compile_options(brimlow_settings INTERFACE
 if(BRIMLOW_WERROR)
   target_compile_options(brimlow_settings INTERFACE -Werror)
 endif()
+# No path of the build machine in what is built (debug information, __FILE__ in Qt's log and
+# assert macros): the installed program and plugins name their sources relative to the source
+# folder. The build folder comes last, so it wins where it lies inside the source folder. In gdb,
+# `directory <source folder>` finds the sources again.
+target_compile_options(brimlow_settings INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 target_compile_definitions(brimlow_settings INTERFACE
   BRIMLOW_VERSION="${PROJECT_VERSION}"
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)

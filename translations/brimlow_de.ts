@@ -202,10 +202,6 @@
         <source>The history cannot be read (%1).</source>
         <translation>Der Verlauf kann nicht gelesen werden (%1).</translation>
     </message>
-    <message>
-        <source>The history is not available: %1. Tests go on as usual, but their results are not kept.</source>
-        <translation>Der Verlauf ist nicht verfügbar: %1. Tests laufen wie gewohnt, aber ihre Ergebnisse werden nicht gespeichert.</translation>
-    </message>
 </context>
 <context>
     <name>Interchange</name>
@@ -462,10 +458,14 @@
     </message>
 </context>
 <context>
-    <name>Printing</name>
+    <name>Plugins</name>
     <message>
-        <source>Printing is not available: %1</source>
-        <translation>Drucken ist nicht möglich: %1</translation>
+        <source>%1 was not found</source>
+        <translation>%1 wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1 is not a plugin of this version of the program</source>
+        <translation>%1 ist kein Plug-in dieser Programmversion</translation>
     </message>
 </context>
 <context>
@@ -697,10 +697,6 @@
     <message>
         <source>Picture</source>
         <translation>Bild</translation>
-    </message>
-    <message>
-        <source>PNG pictures cannot be shown: %1</source>
-        <translation>PNG-Bilder können nicht angezeigt werden: %1</translation>
     </message>
 </context>
 <context>

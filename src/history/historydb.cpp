@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "history/historykeys.h"
-#include "widgets/modules.h"
+#include "history/store/sqlhistory.h"
 
 using namespace brimlow;
 
@@ -20,23 +20,11 @@ HistoryDb::HistoryDb(const QString& path, QObject* parent)
 
 HistoryDb::~HistoryDb() = default;
 
-HistoryBackend* HistoryDb::store()
+SqlHistory& HistoryDb::store()
 {
-    if (!store_ && !unavailable_) {
-        QString error;
-        const auto make = reinterpret_cast<BrimlowMakeHistoryStore>(
-            moduleFunction(QStringLiteral("brimlow_history"), "brimlow_make_history_store", error));
-        if (make) {
-            store_.reset(make(&path_, this));
-        } else {
-            unavailable_ = true;
-            emit notice({HistoryNotice::Kind::CannotWrite,
-                         tr("The history is not available: %1. Tests go on as usual, but their results "
-                            "are not kept.")
-                             .arg(error)});
-        }
-    }
-    return store_.get();
+    if (!store_)
+        store_ = std::make_unique<SqlHistory>(path_, static_cast<HistoryEvents*>(this));
+    return *store_;
 }
 
 void HistoryDb::historyNotice(const HistoryNotice& n)
@@ -71,62 +59,46 @@ QList<QuestionIdentity> HistoryDb::poolIdentities(const PoolState& s)
 
 qint64 HistoryDb::record(const EvaluationSnapshot& snapshot, qint64 attemptKey)
 {
-    HistoryBackend* s = store();
-    return s ? s->record(snapshot, attemptKey) : 0;
+    return store().record(snapshot, attemptKey);
 }
 
 std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset, QString* error)
 {
-    HistoryBackend* s = store();
-    if (!s && error)
-        *error = tr("The history cannot be read.");
-    return s ? s->attempts(poolPath, limit, offset, error) : std::vector<AttemptRow>();
+    return store().attempts(poolPath, limit, offset, error);
 }
 
 std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)
 {
-    HistoryBackend* s = store();
-    return s ? s->progress(poolPath) : std::vector<ProgressPoint>();
+    return store().progress(poolPath);
 }
 
 std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
 {
-    HistoryBackend* s = store();
-    return s ? s->hardest(poolPath) : std::vector<QuestionStats>();
+    return store().hardest(poolPath);
 }
 
 QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n)
 {
-    HistoryBackend* s = store();
-    return s ? s->weakest(poolPath, currentIdentities, n) : QList<int>();
+    return store().weakest(poolPath, currentIdentities, n);
 }
 
 bool HistoryDb::exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                           QString* error)
 {
-    HistoryBackend* s = store();
-    if (!s) {
-        if (error)
-            *error = tr("The history cannot be read.");
-        return false;
-    }
-    return s->exportCsv(attemptsFile, questionsFile, poolPath, error);
+    return store().exportCsv(attemptsFile, questionsFile, poolPath, error);
 }
 
 bool HistoryDb::forgetPool(const QString& poolPath)
 {
-    HistoryBackend* s = store();
-    return s && s->forgetPool(poolPath);
+    return store().forgetPool(poolPath);
 }
 
 bool HistoryDb::forgetAll()
 {
-    HistoryBackend* s = store();
-    return s && s->forgetAll();
+    return store().forgetAll();
 }
 
 bool HistoryDb::canRecord()
 {
-    HistoryBackend* s = store();
-    return s && s->canRecord();
+    return store().canRecord();
 }

@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-#include "widgets/modules.h"
+#include "widgets/plugins.h"
 
 namespace brimlow {
 
@@ -18,13 +18,12 @@ struct ChartTexts {
 std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names, QString& error)
 {
     QString why;
-    const auto maker = reinterpret_cast<BrimlowMakeProgressChart>(
-        moduleFunction(QStringLiteral("brimlow_chart"), "brimlow_make_progress_chart", why));
-    if (!maker) {
+    ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
+    if (!plugin) {
         error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
         return nullptr;
     }
-    return std::unique_ptr<ProgressChart>(maker(parent, &names));
+    return plugin->makeChart(parent, names);
 }
 
 } // namespace brimlow

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 #include <memory>
@@ -11,8 +12,8 @@ class QWidget;
 namespace brimlow {
 
 // The history window's chart of percentages over time. Qt Charts, and the OpenGL libraries it
-// brings, are loaded only when a chart is first made: they live in a module of their own
-// (chart/progresschartmodule.cpp), so a start of the program never pays for them.
+// brings, are loaded only when a chart is first made: they live in a plugin of their own
+// (chart/chartplugin.cpp), so a start of the program never pays for them.
 class ProgressChart {
 public:
     virtual ~ProgressChart() = default;
@@ -33,12 +34,21 @@ struct ProgressChartNames {
     QString smaller;
 };
 
-// Makes a chart as a child of `parent`; nothing when the chart module cannot be loaded, and then
+// What the chart plugin offers.
+class ProgressChartPlugin {
+public:
+    virtual ~ProgressChartPlugin() = default;
+    virtual std::unique_ptr<ProgressChart> makeChart(QWidget* parent, const ProgressChartNames& names) = 0;
+};
+
+// Makes a chart as a child of `parent`; nothing when the chart plugin cannot be loaded, and then
 // `error` tells why.
 std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names,
                                                  QString& error);
 
 } // namespace brimlow
 
-// What the chart module exports; the caller owns the result.
-using BrimlowMakeProgressChart = brimlow::ProgressChart* (*)(QWidget* parent, const brimlow::ProgressChartNames* names);
+// The revision goes up whenever the interface or the types it passes change, so that a plugin
+// built against an older one is refused.
+#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/1"
+Q_DECLARE_INTERFACE(brimlow::ProgressChartPlugin, BRIMLOW_PROGRESS_CHART_PLUGIN_IID)

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "pictures/pictureloader.h"
+#include "pictures/pngunit.h"
 #include "pool/picturepath.h"
 #include "widgets/dialogs.h"
 
@@ -36,7 +36,7 @@ QImage wrapRgbImage(brimlow::RgbImage&& bitmap)
         [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, holder);
 }
 
-// PNG files (by their upper-cased extension) go through LoadPng (in its module), everything else through Qt's
+// PNG files (by their upper-cased extension) go through LoadPng, everything else through Qt's
 // image reader (BMP, JPEG, GIF, ...). On failure returns a null image and sets `error`.
 QImage loadPicture(const QString& path, QString& error)
 {
@@ -44,7 +44,7 @@ QImage loadPicture(const QString& path, QString& error)
         brimlow::RgbImage bitmap;
         const QByteArray local = QFile::encodeName(path);
         const brimlow::PngLoadResult result =
-            brimlow::LoadPngPicture(std::string(local.constData(), static_cast<std::size_t>(local.size())), bitmap);
+            brimlow::LoadPng(std::string(local.constData(), static_cast<std::size_t>(local.size())), bitmap);
         if (!result.ok) {
             error = QString::fromStdString(result.error);
             return {};

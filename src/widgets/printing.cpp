@@ -1,42 +1,40 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/printing.h"
 
-#include <QCoreApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "widgets/dialogs.h"
-#include "widgets/modules.h"
 
 namespace brimlow {
 
-namespace {
-
-struct PrintTexts {
-    Q_DECLARE_TR_FUNCTIONS(Printing)
-};
-
-// A function of the print module; nothing, after an error box, when the module cannot be loaded.
-template <typename Function>
-Function printFunction(const char* symbol, QWidget* parent, Dialogs& dialogs)
-{
-    QString error;
-    const auto f = reinterpret_cast<Function>(moduleFunction(QStringLiteral("brimlow_print"), symbol, error));
-    if (!f)
-        dialogs.errorBox(parent, PrintTexts::tr("Printing is not available: %1").arg(error));
-    return f;
-}
-
-} // namespace
-
 bool printDocument(QWidget* parent, Dialogs& dialogs, const PrintJob& job)
 {
-    const auto print = printFunction<BrimlowPrint>("brimlow_print", parent, dialogs);
-    return print && print(parent, &dialogs, &job);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(job.layout);
+    return printJobOn(parent, dialogs, job, printer);
 }
 
-bool runPrintDialog(QWidget* parent, QPrinter& printer, Dialogs& dialogs)
+bool runPrintDialog(QWidget* parent, QPrinter& printer)
 {
-    const auto choose = printFunction<BrimlowChoosePrinter>("brimlow_choose_printer", parent, dialogs);
-    return choose && choose(parent, &printer);
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool printJobOn(QWidget* parent, Dialogs& dialogs, const PrintJob& job, QPrinter& printer)
+{
+    printer.setDocName(job.docName);
+    printer.setCreator(job.creator);
+    if (!dialogs.choosePrinter(parent, printer))
+        return false;
+    // Pages the print dialog chose; 0 is the last page.
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    if (job.paint(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0) == 0) {
+        dialogs.errorBox(parent, job.failure(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                                             : printer.printerName()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace brimlow

@@ -24,20 +24,14 @@ struct PrintJob {
     std::function<QString(const QString& printer)> failure;
 };
 
-// The print dialog, then the pages. Qt's printing lives in the module brimlow_print, loaded here
-// on first use; when it cannot be loaded, an error box says so. True when the job was printed.
+// The print dialog (through `dialogs`), then the pages. True when the job was printed.
 bool printDocument(QWidget* parent, Dialogs& dialogs, const PrintJob& job);
 
-// Qt's print dialog for `printer`, from the print module; true when the user chose to print.
-// When the module cannot be loaded, an error box through `dialogs` says so.
-bool runPrintDialog(QWidget* parent, QPrinter& printer, Dialogs& dialogs);
+// Qt's print dialog for `printer`; true when the user chose to print.
+bool runPrintDialog(QWidget* parent, QPrinter& printer);
 
-// The same on a printer the caller set up (the print dialog still decides whether to print).
-// Part of the static library brimlow_printing, which the module and the tests link.
+// The same as printDocument on a printer the caller set up (the print dialog still decides
+// whether to print).
 bool printJobOn(QWidget* parent, Dialogs& dialogs, const PrintJob& job, QPrinter& printer);
 
 } // namespace brimlow
-
-// What the print module exports.
-using BrimlowPrint = bool (*)(QWidget* parent, Dialogs* dialogs, const brimlow::PrintJob* job);
-using BrimlowChoosePrinter = bool (*)(QWidget* parent, QPrinter* printer);

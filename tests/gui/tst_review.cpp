@@ -28,7 +28,6 @@
 #include "support/fakedialogs.h"
 #include "testrun/windows/report.h"
 #include "testrun/windows/review.h"
-#include "widgets/modules.h"
 
 using brimlow::EvaluationSnapshot;
 using brimlow::QuestionOutcome;
@@ -220,8 +219,6 @@ private slots:
     void reportPictures();
     void printing_data();
     void printing();
-    void printModule_data();
-    void printModule();
 };
 
 void TestReview::showsQuestion_data()
@@ -842,30 +839,6 @@ void TestReview::printing()
     const QByteArray pdf = readAll(printer.outputFileName());
     QVERIFY(isWholePdf(pdf));
     QCOMPARE(pdfPages(pdf), pages);
-}
-
-// Qt's printing is loaded from the print module when first needed; a module or an entry that is
-// not there gives nothing and a reason, never a crash.
-void TestReview::printModule_data()
-{
-    QTest::addColumn<QString>("module");
-    QTest::addColumn<QByteArray>("symbol");
-    QTest::addColumn<bool>("found");
-    QTest::newRow("print") << QStringLiteral("brimlow_print") << QByteArray("brimlow_print") << true;
-    QTest::newRow("print dialog") << QStringLiteral("brimlow_print") << QByteArray("brimlow_choose_printer") << true;
-    QTest::newRow("missing entry") << QStringLiteral("brimlow_print") << QByteArray("brimlow_no_such_entry") << false;
-    QTest::newRow("missing module") << QStringLiteral("brimlow_no_such_module") << QByteArray("brimlow_print") << false;
-}
-
-void TestReview::printModule()
-{
-    QFETCH(QString, module);
-    QFETCH(QByteArray, symbol);
-    QFETCH(bool, found);
-    QString error;
-    const QFunctionPointer f = brimlow::moduleFunction(module, symbol.constData(), error);
-    QCOMPARE(f != nullptr, found);
-    QCOMPARE(error.isEmpty(), found);
 }
 
 QTEST_MAIN(TestReview)

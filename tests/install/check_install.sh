@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs a build into a staging folder and checks the desktop files it lays out.
-# Usage: check_install.sh CMAKE BUILD_DIR VERSION
+# Installs a build into a staging folder and checks the files it lays out: the list, the desktop
+# files, and that no file names a folder of the build machine.
+# Usage: check_install.sh CMAKE BUILD_DIR VERSION SOURCE_DIR
 set -euo pipefail
-cmake=$1 build=$2 version=$3
+cmake=$1 build=$2 version=$3 source=$4
 id=org.example.brimlow
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -12,11 +13,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$stage" >/dev/null
 
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
-expected="bin/brimlow
-${libdir:-lib}/brimlow/brimlow_chart.so
-${libdir:-lib}/brimlow/brimlow_history.so
-${libdir:-lib}/brimlow/brimlow_png.so
-${libdir:-lib}/brimlow/brimlow_print.so
+libdir=${libdir:-lib}
+# The plugins, less those this build links into the program.
+linked=$(sed -n 's/^BRIMLOW_LINKED_PLUGINS:STRING=//p' "$build/CMakeCache.txt")
+expected="bin/brimlow"
+for plugin in chart; do
+  [[ ";$linked;" == *";$plugin;"* ]] || expected+=$'\n'"$libdir/brimlow/brimlow_$plugin.so"
+done
+expected+="
 share/applications/$id.desktop
 share/doc/brimlow/copyright"
 for size in 128 16 256 32 48 64; do
@@ -46,6 +50,21 @@ grep -q ':application/x-brimlow-pool:\*\.bml' "$stage/share/mime/globs2" || fail
 grep -qx 'MimeType=application/x-brimlow-pool;' "$stage/share/applications/$id.desktop" || fail "desktop MimeType"
 grep -qx 'Exec=brimlow %f' "$stage/share/applications/$id.desktop" || fail "desktop Exec"
 grep -qx "Icon=$id" "$stage/share/applications/$id.desktop" || fail "desktop Icon"
+
+# No path of the source or build folder in the program or its plugins: not in debug information,
+# and above all not as a folder to load code from. (GCC's AddressSanitizer keeps each file's full
+# name for its reports whatever -ffile-prefix-map says; a sanitizer build is never shipped.)
+if [ "$(sed -n 's/^BRIMLOW_SANITIZE:BOOL=//p' "$build/CMakeCache.txt")" = ON ]; then
+  echo "sanitizer build: not checked for paths of the build machine"
+else
+  for file in "$stage/bin/brimlow" "$stage/$libdir/brimlow/"*.so; do
+    [ -e "$file" ] || continue
+    # Both 8-bit text and UTF-16, in which QStringLiteral keeps its text.
+    if { strings -a "$file" && strings -a -e l "$file"; } | grep -F -e "$source" -e "$build"; then
+      fail "${file#"$stage"/} names a folder of the build machine"
+    fi
+  done
+fi
 
 # The installed program runs.
 "$stage/bin/brimlow" --version | grep -q "^brimlow $version" || fail "installed brimlow --version"

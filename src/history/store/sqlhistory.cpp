@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "history/store/sqlhistory.h"
 
-
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -983,9 +982,4 @@ bool SqlHistory::forgetAll()
     if (ok)
         events_->historyChanged();
     return ok;
-}
-
-extern "C" Q_DECL_EXPORT HistoryBackend* brimlow_make_history_store(const QString* path, HistoryEvents* events)
-{
-    return new SqlHistory(*path, events);
 }

@@ -34,7 +34,7 @@
 #include <cmath>
 #include <utility>
 
-#include "pictures/pictureloader.h"
+#include "pictures/pngunit.h"
 #include "pool/questiontext.h"
 #include "widgets/dialogs.h"
 
@@ -135,7 +135,7 @@ Picture readPicture(const QString& path, const QSizeF& box)
     if (info.suffix().toUpper() == QLatin1String("PNG")) {
         brimlow::RgbImage bitmap;
         const QByteArray local = QFile::encodeName(path);
-        if (!brimlow::LoadPngPicture(std::string(local.constData(), static_cast<std::size_t>(local.size())), bitmap)
+        if (!brimlow::LoadPng(std::string(local.constData(), static_cast<std::size_t>(local.size())), bitmap)
                  .ok ||
             bitmap.width <= 0 || bitmap.height <= 0)
             return out;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The chart module: the only code of the program that uses Qt Charts.
+// The chart plugin: the only code of the program that uses Qt Charts.
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLegend>
 #include <QLineSeries>
+#include <QObject>
 #include <QScatterSeries>
 #include <QValueAxis>
 
@@ -79,8 +80,17 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT brimlow::ProgressChart* brimlow_make_progress_chart(QWidget* parent,
-                                                                             const brimlow::ProgressChartNames* names)
-{
-    return new ChartsProgressChart(parent, *names);
-}
+class QtChartsPlugin final : public QObject, public brimlow::ProgressChartPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID BRIMLOW_PROGRESS_CHART_PLUGIN_IID)
+    Q_INTERFACES(brimlow::ProgressChartPlugin)
+
+public:
+    std::unique_ptr<brimlow::ProgressChart> makeChart(QWidget* parent,
+                                                      const brimlow::ProgressChartNames& names) override
+    {
+        return std::make_unique<ChartsProgressChart>(parent, names);
+    }
+};
+
+#include "chartplugin.moc"

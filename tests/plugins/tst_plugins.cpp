@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// The plugin loader: what it loads, what it refuses (and whether the refused file ever ran), and
+// what the user is told when a plugin is missing.
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QStaticPlugin>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include "history/progresschart.h"
+#include "widgets/plugins.h"
+
+namespace {
+
+// Points the loader at `folder` for one test and back at the build's plugins afterwards.
+class PluginFolder {
+public:
+    explicit PluginFolder(const QString& folder) : saved_(qgetenv("BRIMLOW_PLUGIN_DIR"))
+    {
+        qputenv("BRIMLOW_PLUGIN_DIR", QFile::encodeName(folder));
+    }
+    ~PluginFolder() { qputenv("BRIMLOW_PLUGIN_DIR", saved_); }
+    PluginFolder(const PluginFolder&) = delete;
+    PluginFolder& operator=(const PluginFolder&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+QString trapFile(const char* name)
+{
+    return QStringLiteral(BRIMLOW_TRAP_DIR "/brimlow_%1.so").arg(QLatin1String(name));
+}
+
+// The lines the trap plugins wrote at their loads.
+QStringList marks(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool linkedIn(const char* iid)
+{
+    const auto plugins = QPluginLoader::staticPlugins();
+    for (const QStaticPlugin& p : plugins) {
+        if (p.metaData().value(QStringLiteral("IID")).toString() == QLatin1String(iid))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPlugins : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsTheBuildsChart();
+    void refusesWhatIsNotItsPlugin_data();
+    void refusesWhatIsNotItsPlugin();
+    void missingChartTellsTheUser();
+};
+
+// The chart plugin of the build is found through BRIMLOW_PLUGIN_DIR, answers to its interface and
+// makes a chart; a second request gives the same object (the plugin stays loaded).
+void TestPlugins::loadsTheBuildsChart()
+{
+    QString error;
+    auto* plugin = brimlow::loadPlugin<brimlow::ProgressChartPlugin>(QStringLiteral("brimlow_chart"), error);
+    QVERIFY2(plugin, qPrintable(error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(brimlow::loadPlugin<brimlow::ProgressChartPlugin>(QStringLiteral("brimlow_chart"), error),
+             plugin);
+    QWidget parent;
+    const auto chart = brimlow::makeProgressChart(&parent, {}, error);
+    QVERIFY(chart);
+    QCOMPARE(chart->widget()->parentWidget(), &parent);
+}
+
+// A file in the chart plugin's place that is not the chart plugin of this version is refused;
+// one whose interface id is wrong is refused before it is loaded, so none of its code runs.
+void TestPlugins::refusesWhatIsNotItsPlugin_data()
+{
+    QTest::addColumn<QString>("planted"); // copied as brimlow_chart.so; empty: nothing there
+    QTest::addColumn<QByteArray>("text"); // written as brimlow_chart.so instead
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("loads"); // what the trap plugins marked
+
+    const QString notOurs = QStringLiteral("brimlow_chart.so is not a plugin of this version of the program");
+    QTest::newRow("missing") << QString() << QByteArray() << false
+                             << QStringLiteral("brimlow_chart.so was not found") << QStringList();
+    QTest::newRow("not a library") << QString() << QByteArray("#!/bin/sh\necho hello\n") << false << notOurs
+                                   << QStringList();
+    QTest::newRow("another interface")
+        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so")
+        << QByteArray() << false << notOurs << QStringList();
+    QTest::newRow("older interface revision")
+        << trapFile("trap_stale") << QByteArray() << false << notOurs << QStringList();
+    QTest::newRow("claims the interface")
+        << trapFile("trap_liar") << QByteArray() << false << notOurs << QStringList{QStringLiteral("liar")};
+    // The control: a plugin of the right interface is taken, and its load is marked.
+    QTest::newRow("the interface") << trapFile("trap") << QByteArray() << true << QString()
+                                   << QStringList{QStringLiteral("trap")};
+}
+
+void TestPlugins::refusesWhatIsNotItsPlugin()
+{
+    QFETCH(QString, planted);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, accepted);
+    QFETCH(QString, error);
+    QFETCH(QStringList, loads);
+    if (linkedIn(BRIMLOW_PROGRESS_CHART_PLUGIN_IID))
+        QSKIP("the chart is linked into this build");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("brimlow_chart.so"));
+    if (!planted.isEmpty())
+        QVERIFY(QFile::copy(planted, file));
+    if (!text.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(text), text.size());
+    }
+    const QString mark = dir.filePath(QStringLiteral("marks"));
+    qputenv("BRIMLOW_TRAP_MARK", QFile::encodeName(mark));
+    const PluginFolder folder(dir.path());
+
+    QString why;
+    auto* plugin = brimlow::loadPlugin<brimlow::ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
+    QCOMPARE(plugin != nullptr, accepted);
+    if (accepted) {
+        QVERIFY(why.isEmpty());
+    } else {
+        // The message names the file, so the user knows where it was looked for.
+        QCOMPARE(why, QDir::toNativeSeparators(dir.path()) + QLatin1Char('/') + error);
+    }
+    QCOMPARE(marks(mark), loads);
+}
+
+// With the chart plugin missing, the history window shows what it showed before in the chart's
+// place, naming the file it looked for.
+void TestPlugins::missingChartTellsTheUser()
+{
+    if (linkedIn(BRIMLOW_PROGRESS_CHART_PLUGIN_IID))
+        QSKIP("the chart is linked into this build");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const PluginFolder folder(dir.path());
+    QWidget parent;
+    QString shown;
+    QVERIFY(!brimlow::makeProgressChart(&parent, {}, shown));
+    QCOMPARE(shown, QStringLiteral("The chart cannot be shown: %1 was not found")
+                        .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("brimlow_chart.so")))));
+}
+
+QTEST_MAIN(TestPlugins)
+#include "tst_plugins.moc"
