@@ -28,6 +28,9 @@ configure() {  # dir, extra cmake arguments...
 }
 
 jobs=${BRIMLOW_JOBS:-2}
+# The compiler cache keys on paths relative to the checkout, so another clone of the same sources
+# reuses what this one compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 
 case "${1:-}" in
   run)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "pool/loader.h"
-#include "testrun/report.h"
-#include "testrun/review.h"
+#include "testrun/windows/report.h"
+#include "testrun/windows/review.h"
 #include "widgets/dialogs.h"
 
 namespace {

@@ -12,17 +12,19 @@ import re
 import sys
 
 # Unit: the units it may include (besides itself). "pictures-core" is the PNG decoder
-# (src/pictures/png*), "pictures" the rest of src/pictures.
+# (src/pictures/png*), "pictures" the rest of src/pictures. "testrun" is the test logic on Qt Core,
+# "windows" the test's windows above it (src/testrun/windows).
 ALLOWED = {
     "pool": set(),
     "random": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
     "interchange": {"pool"},
-    "widgets": {"pool"},
+    "testrun": {"pool", "random", "interchange"},
+    "widgets": {"pool", "testrun"},
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
-    "testrun": {"pool", "random", "interchange", "widgets", "pictures", "pictures-core"},
+    "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange"},
     "history": {"pool", "widgets"},
     "resources": set(),
 }
@@ -39,6 +41,8 @@ def unit_of(path):
         return None
     if parts[0] == "pictures":
         return "pictures-core" if parts[-1].startswith("png") else "pictures"
+    if parts[0] == "testrun" and len(parts) > 2 and parts[1] == "windows":
+        return "windows"
     return parts[0] if parts[0] in ALLOWED else None
 
 

@@ -9,8 +9,9 @@
 #   -j       run the targets at the same time instead of one after the other
 #
 # Builds in build-fuzz/ (FUZZ_BUILD_DIR to change). The growing corpus is kept in fuzz-out/corpus/
-# and reused by the next run; the seeds in fuzz/corpus/ are only read. A crash, leak, timeout or
-# memory blow-up keeps its input in fuzz-out/crashes/ and makes the script fail.
+# and reused by the next run; the seeds in fuzz/corpus/ (and tests/data/pngsuite/ for png) are only
+# read. A crash, leak, timeout or memory blow-up keeps its input in fuzz-out/crashes/ and makes the
+# script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,8 +59,11 @@ declare -A malloc_limit=([loader]=256 [png]=512 [gift]=256 [aiken]=256 [moodle]=
 run() {  # target
   local t=$1
   local corpus=$out/corpus/$t crashes=$out/crashes/$t log=$out/$t.log
+  local seeds=("fuzz/corpus/$t")
+  # The PNG conformance images in the repository seed the PNG target as well.
+  [ "$t" != png ] || seeds+=(tests/data/pngsuite/valid tests/data/pngsuite/corrupt tests/data/pngsuite/crashers)
   mkdir -p "$corpus" "$crashes"
-  "$build/fuzz/fuzz_$t" "$corpus" "fuzz/corpus/$t" \
+  "$build/fuzz/fuzz_$t" "$corpus" "${seeds[@]}" \
     -dict="fuzz/$t.dict" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="${malloc_limit[$t]}" \
     -max_len=16384 -detect_leaks=1 -print_final_stats=1 \

@@ -198,6 +198,10 @@
         <source>The history cannot be read.</source>
         <translation>Der Verlauf kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>The history cannot be read (%1).</source>
+        <translation>Der Verlauf kann nicht gelesen werden (%1).</translation>
+    </message>
 </context>
 <context>
     <name>Interchange</name>

@@ -26,10 +26,10 @@
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
 #include "pool/questiontext.h"
-#include "testrun/answercontrols.h"
+#include "testrun/windows/answercontrols.h"
 #include "widgets/icons.h"
 #include "widgets/spinedit.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 #include "widgets/accessibility.h"
 #include "widgets/spinedit.h"
 

@@ -30,7 +30,13 @@ int listHistory(int argc, char** argv, bool json)
         const QByteArray text = n.text.toLocal8Bit() + '\n';
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
     });
-    const std::string out = historyListing(db, json);
+    QString error;
+    const std::string out = historyListing(db, json, &error);
+    if (!error.isEmpty()) {
+        const QByteArray text = "brimlow: " + error.toLocal8Bit() + '\n';
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
+        return 2;
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

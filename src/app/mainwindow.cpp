@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <algorithm>
+#include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
@@ -33,18 +34,21 @@
 #include "app/settings.h"
 #include "app/startupprobe.h"
 #include "history/historydb.h"
+#include "history/historyrecorder.h"
 #include "history/historywindow.h"
 #include "pictures/picturewindow.h"
 #include "pool/version.h"
-#include "testrun/answercontrols.h"
-#include "testrun/resumefile.h"
-#include "testrun/review.h"
+#include "interchange/interchange.h"
+#include "testrun/windows/answercontrols.h"
+#include "testrun/windows/optiondialog.h"
+#include "testrun/resumeflow.h"
+#include "testrun/windows/review.h"
 #include "testrun/testrun.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 #include "widgets/dialogs.h"
 #include "widgets/icons.h"
 #include "widgets/spinedit.h"
-#include "widgets/windowsize.h"
+#include "testrun/placement.h"
 
 // The resource file lives in a static library; naming it here keeps the linker from dropping it.
 static void initResources()
@@ -149,7 +153,8 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
     setWindowTitle(QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size())));
     setFont(windowFont());
     FontDialog1Font = windowFont();
-    run = std::make_unique<TestRun>(static_cast<TestView&>(*this));
+    run = std::make_unique<TestRun>(static_cast<TestView&>(*this), nullptr,
+                                    TestRun::QuestionFileReader{brimlow::LoadAnyQuestionFile, brimlow::ImportReportText});
     buildControls();
     if (const auto stored = prefs->questionFont()) {
         FontDialog1Font = *stored;
@@ -164,22 +169,16 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
     historyDb = new HistoryDb({}, this);
     connect(historyDb, &HistoryDb::notice, this,
             [this](const HistoryNotice& n) { showHistoryNotice(this->dialogs(), this, n); });
-    // Every evaluation is recorded; evaluating the same test again replaces its record.
-    connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e, quint64 serial) {
-        if (!recordHistory || e.poolPath.empty())
-            return; // not wanted (--no-history), or questions of a pool that could not be read to its end
-        if (serial != attemptSerial) {
-            attemptSerial = serial;
-            attemptId = 0;
-        }
-        attemptId = historyDb->record(e, attemptId);
-    });
+    recorder = new HistoryRecorder(*historyDb, this);
+    connect(run.get(), &TestRun::evaluated, recorder, &HistoryRecorder::evaluated);
     connect(run.get(), &TestRun::poolChanged, this, [this] {
         if (history)
             history->setPool(run->poolPath(), QString::fromStdString(state().PoolName),
                              HistoryDb::poolIdentities(state()));
     });
-    connect(run.get(), &TestRun::stateChanged, this, &TForm1::saveRunningTest);
+    resume = new ResumeFlow(*run, *this, this);
+    connect(resume, &ResumeFlow::poolOpened, this, &TForm1::poolLoaded);
+    connect(run.get(), &TestRun::stateChanged, resume, &ResumeFlow::save);
     // An open review follows the latest evaluation.
     connect(run.get(), &TestRun::evaluated, this, [this](const brimlow::EvaluationSnapshot& e) {
         if (review)
@@ -247,32 +246,54 @@ void TForm1::buildControls()
         ToolBar1->addWidget(b);
         return b;
     };
-    auto spacer = [&](const char* name, bool enabled) {
-        QToolButton* b = toolButton(name, 23, {}, nullptr, {});
-        b->setEnabled(enabled);
-        return b;
+    // Every toolbar command once: its button, caption, glyph, hint, shortcut and handler. A spacer
+    // has no glyph and no handler; only the last one is enabled.
+    struct Command {
+        QToolButton** button;
+        const char* name;
+        int width;
+        QString caption;
+        const char* glyph;
+        QString hint;  // the tooltip, followed by the shortcut; none for Open, which has only the key
+        QKeySequence keys;
+        std::function<void(bool checked)> handler;
     };
-
-    preview = toolButton("preview", 41, {}, "previous", tr("Go to preview database"), QKeySequence(Qt::ALT | Qt::Key_Left));
-    next = toolButton("next", 40, {}, "next", tr("Go to the next database"), QKeySequence(Qt::ALT | Qt::Key_Right));
-    font = toolButton("font", 48, {}, "font", tr("Change Font"));
-    // Open has a shortcut but shows no tooltip.
-    open = toolButton("open", 40, tr("Open"), "open", {});
-    commandKeys.append({open, QKeySequence(Qt::CTRL | Qt::Key_O)});
-    Start = toolButton("Start", 40, tr("Start"), "start", tr("Start the test"));
-    SpeedButton1 = spacer("SpeedButton1", false);
-    closen = toolButton("closen", 49, tr("Close"), "close", tr("Close this program"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    SpeedButton2 = spacer("SpeedButton2", false);
-    auswertung = toolButton("auswertung", 57, tr("Evaluate"), "evaluate", tr("Evaluate the test"),
-                            QKeySequence(Qt::CTRL | Qt::Key_E));
-    SpeedButton3 = spacer("SpeedButton3", false);
-    about = toolButton("about", 57, tr("About"), "about", tr("About this program"));
-    SpeedButton4 = spacer("SpeedButton4", true);
-    infopool = toolButton("infopool", 97, tr("About this pool"), nullptr, {});
-    // Our additions follow the designed items.
-    flag = toolButton("flag", 40, {}, "flag", tr("Flag this question for review"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    const auto spacerCommand = [](QToolButton** button, const char* name) {
+        return Command{button, name, 23, {}, nullptr, {}, {}, nullptr};
+    };
+    const Command commands[] = {
+        {&preview, "preview", 41, {}, "previous", tr("Go to preview database"), QKeySequence(Qt::ALT | Qt::Key_Left),
+         [this](bool) { previewClick(); }},
+        {&next, "next", 40, {}, "next", tr("Go to the next database"), QKeySequence(Qt::ALT | Qt::Key_Right),
+         [this](bool) { nextClick(); }},
+        {&font, "font", 48, {}, "font", tr("Change Font"), {}, [this](bool) { fontClick(); }},
+        {&open, "open", 40, tr("Open"), "open", {}, QKeySequence(Qt::CTRL | Qt::Key_O), [this](bool) { openClick(); }},
+        {&Start, "Start", 40, tr("Start"), "start", tr("Start the test"), {}, [this](bool) { StartClick(); }},
+        spacerCommand(&SpeedButton1, "SpeedButton1"),
+        {&closen, "closen", 49, tr("Close"), "close", tr("Close this program"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+         [this](bool) { closenClick(); }},
+        spacerCommand(&SpeedButton2, "SpeedButton2"),
+        {&auswertung, "auswertung", 57, tr("Evaluate"), "evaluate", tr("Evaluate the test"),
+         QKeySequence(Qt::CTRL | Qt::Key_E), [this](bool) { auswertungClick(); }},
+        spacerCommand(&SpeedButton3, "SpeedButton3"),
+        {&about, "about", 57, tr("About"), "about", tr("About this program"), {}, [this](bool) { aboutClick(); }},
+        spacerCommand(&SpeedButton4, "SpeedButton4"),
+        {&infopool, "infopool", 97, tr("About this pool"), nullptr, {}, {}, [this](bool) { infopoolClick(); }},
+        // Our additions follow the designed items.
+        {&flag, "flag", 40, {}, "flag", tr("Flag this question for review"), QKeySequence(Qt::CTRL | Qt::Key_M),
+         [this](bool checked) { flagClick(checked); }},
+        {&historyTool, "historyTool", 40, {}, "history", tr("History"), QKeySequence(Qt::CTRL | Qt::Key_H),
+         [this](bool) { historyClick(); }},
+    };
+    for (const Command& c : commands) {
+        QToolButton* b = toolButton(c.name, c.width, c.caption, c.glyph, c.hint, c.keys);
+        *c.button = b;
+        if (c.handler)
+            connect(b, &QToolButton::clicked, this, c.handler);
+        else
+            b->setEnabled(c.button == &SpeedButton4);
+    }
     flag->setCheckable(true);
-    historyTool = toolButton("historyTool", 40, {}, "history", tr("History"), QKeySequence(Qt::CTRL | Qt::Key_H));
 
     // --- question box on top, the rest placed by pixel below it
     auto* central = new QWidget(this);
@@ -392,10 +413,6 @@ void TForm1::buildControls()
     Timer2->start();
 
     // --- handlers
-    connect(preview, &QToolButton::clicked, this, &TForm1::previewClick);
-    connect(next, &QToolButton::clicked, this, &TForm1::nextClick);
-    connect(font, &QToolButton::clicked, this, &TForm1::fontClick);
-    connect(open, &QToolButton::clicked, this, &TForm1::openClick);
     // The recent pools hang beside Open; a click on the button itself still opens the dialog.
     recent = new QMenu(open);
     recent->setObjectName(QStringLiteral("recentPools"));
@@ -404,21 +421,14 @@ void TForm1::buildControls()
     open->setStyle(new OpenButtonStyle(open));
     connect(recent, &QMenu::aboutToShow, this, &TForm1::fillRecentMenu);
     fillRecentMenu();
-    connect(Start, &QToolButton::clicked, this, &TForm1::StartClick);
-    connect(closen, &QToolButton::clicked, this, &TForm1::closenClick);
-    connect(auswertung, &QToolButton::clicked, this, &TForm1::auswertungClick);
-    connect(about, &QToolButton::clicked, this, &TForm1::aboutClick);
-    connect(infopool, &QToolButton::clicked, this, &TForm1::infopoolClick);
     connect(bild, &QToolButton::clicked, this, &TForm1::bildClick);
     connect(loesung, &QToolButton::clicked, this, &TForm1::loesungClick);
     connect(remark, &QToolButton::clicked, this, &TForm1::remarkClick);
     connect(zwischen, &QPushButton::clicked, this, &TForm1::zwischenClick);
     connect(chance, &QCheckBox::toggled, this, &TForm1::chanceClick);
     connect(SpinEdit1, &TSpinEdit::changed, this, &TForm1::SpinEdit1Change);
-    connect(answers, &AnswerControls::radioTurnedOn, this, &TForm1::rb_aClick);
+    connect(answers, &AnswerControls::toggled, run.get(), &TestRun::answerToggled);
     connect(answers, &AnswerControls::checkClicked, this, &TForm1::checkClick);
-    connect(flag, &QToolButton::clicked, this, &TForm1::flagClick);
-    connect(historyTool, &QToolButton::clicked, this, &TForm1::historyClick);
     auto* nextFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), this);
     nextFlagged->setObjectName(QStringLiteral("nextFlaggedShortcut"));
     connect(nextFlagged, &QShortcut::activated, this, &TForm1::nextFlaggedClick);
@@ -431,6 +441,76 @@ void TForm1::buildControls()
 }
 
 // --- what the test shows
+
+bool TForm1::askYesNo(const QString& text)
+{
+    return dialogs().askYesNo(this, text);
+}
+
+void TForm1::showBox(BoxKind kind, const QString& text, const QString& caption)
+{
+    switch (kind) {
+    case BoxKind::Message:
+        dialogs().message(this, text);
+        break;
+    case BoxKind::Error:
+        dialogs().errorBox(this, text);
+        break;
+    case BoxKind::Information:
+        dialogs().informationBox(this, text, caption);
+        break;
+    }
+}
+
+StartOptions TForm1::askStartOptions(const std::function<void(bool)>& randomChanged,
+                                     const std::function<void(bool)>& interimChanged)
+{
+    Toption option(this);
+    connect(&option, &Toption::randomChanged, this, randomChanged);
+    connect(&option, &Toption::interimChanged, this, interimChanged);
+    dialogs().exec(option);
+    // However the dialog ended, its closing speaks last.
+    option.FormClose();
+    return {option.minutes(), option.testingMode()};
+}
+
+void TForm1::showAnswerGroup(AnswerGroup group, int count)
+{
+    if (group == AnswerGroup::Radios)
+        answers->showRadios(count);
+    else if (group == AnswerGroup::Checks)
+        answers->showChecks(count);
+}
+
+void TForm1::hideAnswerGroups()
+{
+    answers->hideGroups();
+}
+
+void TForm1::setTicks(AnswerGroup group, const AnswerTicks& ticks)
+{
+    answers->setTicks(group, ticks);
+}
+
+void TForm1::setAnswerDescriptions(const QStringList& texts)
+{
+    answers->setDescriptions(texts);
+}
+
+void TForm1::setQuestionRange(int minimum, int maximum)
+{
+    SpinEdit1->setRange(minimum, maximum);
+}
+
+void TForm1::writeQuestionNumber(int number)
+{
+    SpinEdit1->setValue(number);
+}
+
+int TForm1::questionNumber() const
+{
+    return SpinEdit1->value();
+}
 
 void TForm1::setPanel(StatusPanel p, const QString& text)
 {
@@ -573,9 +653,14 @@ QString TForm1::lastPoolFolder() const
     return prefs->lastPoolFolder();
 }
 
+void TForm1::setHistoryRecording(bool on)
+{
+    recorder->setEnabled(on);
+}
+
 void TForm1::openClick()
 {
-    discardRunningTest();
+    resume->discard();
     run->resetForOpen();
     const QString stored = prefs->lastPoolFolder();
     const QString folder = stored.isEmpty() ? QDir::currentPath() : stored;
@@ -594,7 +679,7 @@ QStringList TForm1::openFilters()
 
 void TForm1::openPool(const QString& path)
 {
-    discardRunningTest();
+    resume->discard();
     run->resetForOpen();
     if (run->finishOpen(path))
         poolLoaded(path);
@@ -754,9 +839,7 @@ void TForm1::Timer2Timer()
     const brimlow::PoolState& s = state();
     const bool counting = s.Started && !s.NoLimit && !s.TimeOver;
     run->Timer2Timer();
-    // The time left is saved now and then; every other change of the test is saved at once.
-    if (counting && countdownSaves.tick())
-        saveRunningTest();
+    resume->countdownTicked(counting);
 }
 
 void TForm1::flagClick(bool on)
@@ -824,14 +907,14 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        discardRunningTest(); // a test closed on purpose is not offered again
+        resume->discard(); // a test closed on purpose is not offered again
 }
 
 // --- resuming a test that was cut off
 
 void TForm1::enableResume(const QString& folder)
 {
-    runningTests = std::make_unique<brimlow::RunningTests>(folder);
+    resume->enable(folder);
     brimlow::runAfterFirstPaint(this, [this] { offerResumeWhenIdle(); });
 }
 
@@ -847,78 +930,5 @@ void TForm1::offerResumeWhenIdle()
 
 void TForm1::offerResume()
 {
-    if (!runningTests)
-        return;
-    bool offered = false;
-    for (const QString& file : runningTests->claimInterrupted()) {
-        if (offered) {
-            runningTests->release(file); // for a later start
-            continue;
-        }
-        const brimlow::ResumeReadResult read = brimlow::readResumeFile(file);
-        if (read.status == brimlow::ResumeReadStatus::Missing) {
-            runningTests->release(file);
-            continue;
-        }
-        if (read.status == brimlow::ResumeReadStatus::Unparseable) {
-            dialogs().message(this, brimlow::resumeUnparseableMessage());
-            runningTests->discard(file);
-            continue;
-        }
-        if (read.status == brimlow::ResumeReadStatus::NewerVersion) {
-            dialogs().message(this, brimlow::resumeNewerVersionMessage(file));
-            runningTests->release(file);
-            continue;
-        }
-        const brimlow::ResumeState& r = read.state;
-        const brimlow::PoolMatch pool = brimlow::checkResumePool(r);
-        if (pool != brimlow::PoolMatch::Same) {
-            dialogs().message(this, pool == brimlow::PoolMatch::Gone ? brimlow::resumePoolGoneMessage(r)
-                                                                     : brimlow::resumePoolChangedMessage(r));
-            runningTests->discard(file);
-            continue;
-        }
-        offered = true;
-        if (dialogs().askYesNo(this, brimlow::resumeQuestion(r)))
-            resumeTest(r); // saves it as this window's running test before its old file goes
-        runningTests->discard(file);
-    }
-}
-
-bool TForm1::resumeTest(const brimlow::ResumeState& r)
-{
-    discardRunningTest();
-    run->resetForOpen();
-    if (!run->finishOpen(r.poolPath, false))
-        return false; // the load said why
-    poolLoaded(r.poolPath);
-    // The file may have changed between the question and the load.
-    if (run->poolSha256() != r.poolSha256 || !run->resumeTest(r)) {
-        dialogs().message(this, brimlow::resumePoolChangedMessage(r));
-        return false;
-    }
-    return true;
-}
-
-void TForm1::saveRunningTest()
-{
-    if (!runningTests)
-        return;
-    if (!run->resumable()) {
-        discardRunningTest();
-        return;
-    }
-    countdownSaves.saved();
-    if (runningTests->save(run->resumeState()))
-        runningTestSaved = true;
-    else if (const auto warning = runningTests->takeWarning())
-        dialogs().message(this, *warning);
-}
-
-void TForm1::discardRunningTest()
-{
-    if (runningTests && runningTestSaved) {
-        runningTests->discardOwn();
-        runningTestSaved = false;
-    }
+    resume->offer();
 }

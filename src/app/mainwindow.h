@@ -12,7 +12,6 @@
 
 #include "app/settings.h"
 #include "pool/pool.h"
-#include "testrun/resumefile.h"
 #include "testrun/testview.h"
 #include "widgets/dialogs.h"
 
@@ -24,12 +23,15 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class AnswerControls;
 class TSpinEdit;
 class Tfalsche;
 class TestRun;
 class TReview;
 class THistory;
 class HistoryDb;
+class HistoryRecorder;
+class ResumeFlow;
 class QMenu;
 
 // The main window: its widgets and their wiring. The test itself runs in TestRun, which sees the
@@ -50,7 +52,7 @@ public:
     brimlow::PoolState& state();
     const brimlow::PoolState& state() const;
     TestRun& testRun() { return *run; }
-    Dialogs& dialogs() override { return *dlg; }
+    Dialogs& dialogs() { return *dlg; }
     // The wrong-answer window, built on first use: a start does not pay for a hidden window.
     Tfalsche* wrongAnswerWindow();
 
@@ -121,7 +123,7 @@ public:
     void historyClick();
     THistory* historyWindow() const { return history; }
     // Off (--no-history): evaluations are not recorded; the history can still be looked at.
-    void setHistoryRecording(bool on) { recordHistory = on; }
+    void setHistoryRecording(bool on);
     TReview* reviewWindow() const { return review; }
 
 protected:
@@ -132,13 +134,21 @@ protected:
 
 private:
     // TestView
-    QWidget* boxParent() override { return this; }
+    void showBox(BoxKind kind, const QString& text, const QString& caption = {}) override;
+    bool askYesNo(const QString& text) override;
+    StartOptions askStartOptions(const std::function<void(bool)>& randomChanged,
+                                 const std::function<void(bool)>& interimChanged) override;
     void setLabel(TestLabel label, const QString& text) override;
     void setQuestionText(const QString& text) override;
     void setButtonVisible(QuestionButton button, bool visible) override;
     void setRemarkHighlighted(bool on) override;
-    AnswerControls& answerControls() override { return *answers; }
-    TSpinEdit& questionSpin() override { return *SpinEdit1; }
+    void showAnswerGroup(AnswerGroup group, int count) override;
+    void hideAnswerGroups() override;
+    void setTicks(AnswerGroup group, const AnswerTicks& ticks) override;
+    void setAnswerDescriptions(const QStringList& answers) override;
+    void setQuestionRange(int minimum, int maximum) override;
+    void writeQuestionNumber(int number) override;
+    int questionNumber() const override;
     bool randomOrder() const override;
     QSize clientSize() const override { return size(); }
     QSize frameBorder() const override;
@@ -154,10 +164,6 @@ private:
     void poolLoaded(const QString& path);
     void fillRecentMenu();
     void showSettingsWarning();
-    // The running test into its file, or its file away once no test runs that could be resumed.
-    void saveRunningTest();
-    void discardRunningTest();
-    bool resumeTest(const brimlow::ResumeState& r);
     void offerResumeWhenIdle();
     QLabel* panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
 
@@ -169,13 +175,9 @@ private:
     TReview* review = nullptr;  // made at its first use
     THistory* history = nullptr;  // made at its first use
     HistoryDb* historyDb = nullptr;  // opens its file at the first evaluation or history shown
-    bool recordHistory = true;
-    qint64 attemptId = 0;            // the history's record of this test, 0 before its first evaluation
-    quint64 attemptSerial = 0;       // the test that attemptId belongs to
+    HistoryRecorder* recorder = nullptr;
+    ResumeFlow* resume = nullptr;     // keeps the running test for a restart, once enabled
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
-    std::unique_ptr<brimlow::RunningTests> runningTests;  // null: resuming is off
-    brimlow::SaveThrottle countdownSaves;
-    bool runningTestSaved = false;  // this window's file holds a test
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;

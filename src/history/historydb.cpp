@@ -62,9 +62,9 @@ qint64 HistoryDb::record(const EvaluationSnapshot& snapshot, qint64 attemptKey)
     return store().record(snapshot, attemptKey);
 }
 
-std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset)
+std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset, QString* error)
 {
-    return store().attempts(poolPath, limit, offset);
+    return store().attempts(poolPath, limit, offset, error);
 }
 
 std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)

@@ -33,8 +33,10 @@ public:
     qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey = 0);
 
     // Attempts of the pool file at `poolPath` (every pool when empty), newest first: `limit` of
-    // them (all when negative) after the first `offset`.
-    std::vector<AttemptRow> attempts(const QString& poolPath = {}, int limit = -1, int offset = 0);
+    // them (all when negative) after the first `offset`. When they cannot be read, nothing is
+    // returned and `error` (if given) gets the reason; it is left alone otherwise.
+    std::vector<AttemptRow> attempts(const QString& poolPath = {}, int limit = -1, int offset = 0,
+                                     QString* error = nullptr);
     // The percentage of each attempt of that pool, oldest first.
     std::vector<ProgressPoint> progress(const QString& poolPath);
     // Questions of that pool asked at least once, highest miss rate first; equal rates: the most
@@ -46,8 +48,9 @@ public:
     QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n);
 
     // Writes the attempts (of `poolPath`, or all when empty) and, when `questionsFile` is not empty,
-    // one row per question of those attempts, as RFC 4180 CSV in UTF-8. False with `error` set when a
-    // file cannot be written; neither file is left half written.
+    // one row per question of those attempts, as RFC 4180 CSV in UTF-8. False with `error` set when
+    // the history cannot be read (then no file is written) or a file cannot be written; no file is
+    // left half written.
     bool exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                    QString* error = nullptr);
 

@@ -84,10 +84,18 @@ std::string attemptsAsJson(const std::vector<AttemptRow>& rows)
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 }
 
-std::string historyListing(HistoryDb& db, bool json)
+std::string historyListing(HistoryDb& db, bool json, QString* error)
 {
     std::vector<AttemptRow> rows;
-    if (QFileInfo::exists(db.path()))
-        rows = db.attempts();
+    if (QFileInfo::exists(db.path())) {
+        QString why;
+        rows = db.attempts({}, -1, 0, &why);
+        // An empty listing would say there are no attempts.
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return {};
+        }
+    }
     return json ? attemptsAsJson(rows) : attemptsAsText(rows);
 }

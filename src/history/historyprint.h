@@ -14,5 +14,6 @@ std::string attemptsAsText(const std::vector<AttemptRow>& rows);
 std::string attemptsAsJson(const std::vector<AttemptRow>& rows);
 
 // What `brimlow --history` prints: every attempt of every pool, newest first, as text or JSON. A
-// history that was never written has no attempts, and no file is made for it.
-std::string historyListing(HistoryDb& db, bool json);
+// history that was never written has no attempts, and no file is made for it. A history that
+// cannot be read gives nothing, and `error` gets the reason.
+std::string historyListing(HistoryDb& db, bool json, QString* error);

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Solution, Remark, Intermediate result and Evaluate, and the wrong-answer window's close.
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QLocale>
 #include <algorithm>
 
 #include "pool/questiontext.h"
 #include "pool/scoring.h"
-#include "testrun/answercontrols.h"
+#include "testrun/placement.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/dialogs.h"
-#include "widgets/windowsize.h"
 
 namespace {
 
@@ -56,30 +52,29 @@ void TestRun::loesungClick(bool silent)
     if (!q->Remark.empty())
         view.setRemarkHighlighted(true);
 
-    const AnswerControls& controls = view.answerControls();
+    const auto ticked = [this](AnswerGroup group, int j) { return ticks(group)[static_cast<std::size_t>(j - 1)]; };
     bool right = false;
     if (st->RightMarks == 1) {
         for (int j = brimlow::MaxAnswerMarks; j >= 1; --j) {
-            if (controls.radio(j)->isChecked() && q->Right[j] == 1)
+            if (ticked(AnswerGroup::Radios, j) && q->Right[j] == 1)
                 right = true;
         }
     } else if (st->RightMarks >= 2) {
         right = true;
         for (int j = 1; j <= brimlow::MaxAnswerMarks; ++j) {
-            if (controls.check(j)->isChecked() != (q->Right[j] == 1))
+            if (ticked(AnswerGroup::Checks, j) != (q->Right[j] == 1))
                 right = false;
         }
     }
 
     if (right) {
         if (!silent)
-            view.dialogs().message(view.boxParent(), tr("The answer is right"));
+            box(BoxKind::Message, tr("The answer is right"));
         return;
     }
     if (silent)
         return;
-    view.dialogs().message(view.boxParent(),
-                           tr("The right answer is: ") + QString::fromStdString(brimlow::RightLetters(*q)));
+    box(BoxKind::Message, tr("The right answer is: ") + QString::fromStdString(brimlow::RightLetters(*q)));
     // Looking up answers after the evaluation does not count against the user.
     if (!st->EvaluationShown) {
         ++st->WrongCount;
@@ -92,8 +87,8 @@ void TestRun::remarkClick()
     const brimlow::dbrec* q = st->currentQuestion();
     if (!q)
         return;
-    view.dialogs().message(view.boxParent(), q->Remark.empty() ? tr("No remark for this question available")
-                                                               : QString::fromStdString(q->Remark));
+    box(BoxKind::Message, q->Remark.empty() ? tr("No remark for this question available")
+                                            : QString::fromStdString(q->Remark));
 }
 
 void TestRun::zwischenClick()
@@ -105,18 +100,16 @@ void TestRun::zwischenClick()
     loesungClick(true);
 
     const int right = scorePool(*st);
-    QWidget* parent = view.boxParent();
     if (right == 0) {
-        view.dialogs().message(parent, tr("All answer are wrong. Please try again."));
+        box(BoxKind::Message, tr("All answer are wrong. Please try again."));
     } else if (st->Progress == 0) {
         // Mended: right answers before the first Next would divide by zero.
-        view.dialogs().message(
-            parent, tr("You answer right: %1 question \r\nbut no question has been reached yet.").arg(right));
+        box(BoxKind::Message, tr("You answer right: %1 question \r\nbut no question has been reached yet.").arg(right));
     } else {
-        view.dialogs().message(parent, tr("You answer right: %1 question from %2 \r\nand your result are ")
-                                               .arg(right)
-                                               .arg(st->Progress) +
-                                           percentText(right, st->Progress) + QLatin1Char('%'));
+        box(BoxKind::Message, tr("You answer right: %1 question from %2 \r\nand your result are ")
+                                      .arg(right)
+                                      .arg(st->Progress) +
+                                  percentText(right, st->Progress) + QLatin1Char('%'));
     }
 }
 
@@ -128,14 +121,13 @@ void TestRun::auswertungClick()
     // counts for centring and for the place beside it.
     const QRect area = view.screenArea();
     const QSize border = view.frameBorder();
-    const QSize client = view.clientSize();
-    const auto left = [&](int w) { return area.x() + (area.width() - (w + border.width())) / 2; };
-    const auto top = [&](int h) { return area.y() + (area.height() - (h + border.height())) / 2; };
-    st->SavedBounds = {left(client.width()), top(client.height()), client.width(), client.height()};
-    const QSize designed = DesignedWindowSize;
-    view.setWindowBounds(left(designed.width()), top(designed.height()), designed.width(), designed.height());
-    view.placeWrongAnswers(
-        QPoint(area.x() + (area.width() + view.clientSize().width() + border.width()) / 2, area.y() + 187));
+    const brimlow::EvaluationPlacement place =
+        brimlow::placeForEvaluation(area, border, view.clientSize(), DesignedWindowSize);
+    st->SavedBounds = place.saved;
+    const brimlow::Bounds& shown = place.shown;
+    view.setWindowBounds(shown.left, shown.top, shown.width, shown.height);
+    // Beside the window as it now is.
+    view.placeWrongAnswers(brimlow::wrongAnswerPosition(area, border, view.clientSize().width()));
     st->EvaluationShown = true;
     StoreCheckAnswers();
 
@@ -143,12 +135,11 @@ void TestRun::auswertungClick()
     if (st->QuestionCount == 0)
         return;
     const int right = scorePool(*st);
-    QWidget* parent = view.boxParent();
 
     if (right == 0) {
         const QString result = tr("Your result are 0%\r\nAll answers are wrong. ");
         takeSnapshot(0, result);
-        view.dialogs().message(parent, result);
+        box(BoxKind::Message, result);
         emit evaluated(*evaluation, serial);
         view.setPanel(StatusPanel::Result, tr("%1 from %2 are right --> 0%").arg(0).arg(st->QuestionCount));
         st->EvaluationShown = false;
@@ -162,7 +153,7 @@ void TestRun::auswertungClick()
     const QString p = percentText(right, st->QuestionCount);
     const QString result = tr("Your result are ") + p + QLatin1Char('%');
     takeSnapshot(right, result);
-    view.dialogs().message(parent, result);
+    box(BoxKind::Message, result);
     view.setPanel(StatusPanel::Result,
                   tr("%1 from %2 are right --> ").arg(right).arg(st->QuestionCount) + p + QLatin1Char('%'));
     QStringList lines;

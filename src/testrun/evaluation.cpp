@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "pool/scoring.h"
-#include "testrun/answercontrols.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
 

@@ -2,7 +2,6 @@
 // Flags: questions the learner marks to come back to.
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/spinedit.h"
 
 bool TestRun::isFlagged(int question) const
 {
@@ -24,7 +23,7 @@ void TestRun::jumpTo(int question)
 {
     // Through the spin field, so the jump stores the ticks and shows the question as a typed
     // number does.
-    view.questionSpin().setValue(question);
+    view.writeQuestionNumber(question);
 }
 
 void TestRun::nextFlaggedClick()

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "testrun/answercontrols.h"
+#include "testrun/displaytext.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/dialogs.h"
-#include "widgets/displaytext.h"
-#include "widgets/spinedit.h"
 
 void TestRun::hidingStep()
 {
     view.setButtonVisible(QuestionButton::Remark, false);
-    view.answerControls().hideGroups();
+    hideAnswerGroups();
     view.setButtonVisible(QuestionButton::Picture, false);
     view.setFlagShown(false);
 }
@@ -22,7 +19,7 @@ void TestRun::ShowQuestion()
     if (!q->Picture.empty())
         view.setButtonVisible(QuestionButton::Picture, true);
     ShowAnswerControls();
-    view.answerControls().setDescriptions(answerDescriptions(*q));
+    view.setAnswerDescriptions(answerDescriptions(*q));
     RestoreAnswers();
     view.setFlagShown(flags[st->CurQuestion]);
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(st->CurQuestion).arg(st->QuestionCount));
@@ -33,16 +30,16 @@ void TestRun::ShowQuestion()
 void TestRun::writeSpinFromMove()
 {
     writingSpin = true;
-    view.questionSpin().setValue(st->CurQuestion);
+    view.writeQuestionNumber(st->CurQuestion);
     writingSpin = false;
 }
 
 bool TestRun::moveAllowed()
 {
-    view.questionSpin().setRange(1, st->QuestionCount);
+    view.setQuestionRange(1, st->QuestionCount);
     hidingStep();
     if (!st->Started) {
-        view.dialogs().errorBox(view.boxParent(), PleaseStartTestFirst());
+        box(BoxKind::Error, PleaseStartTestFirst());
         return false;
     }
     return true;
@@ -57,7 +54,7 @@ void TestRun::nextClick()
     const bool random = view.randomOrder();
     const bool atEnd = random ? s.OrderPos >= s.QuestionCount : s.CurQuestion >= s.QuestionCount;
     if (atEnd) {
-        view.dialogs().message(view.boxParent(), tr("End of Database"));
+        box(BoxKind::Message, tr("End of Database"));
         return;
     }
     if (!s.TestingMode)
@@ -116,10 +113,10 @@ void TestRun::SpinEdit1Change(bool byUser)
     // write CurQuestion already names the new question while the boxes still show the old one.
     if (!writingSpin && s.Started)
         StoreCheckAnswers();
-    const int v = view.questionSpin().value();
+    const int v = view.questionNumber();
     s.CurQuestion = s.isLoadedQuestion(v) ? v : 0;
     if (!s.Started) {
-        view.dialogs().errorBox(view.boxParent(), PleaseStartTestFirst());
+        box(BoxKind::Error, PleaseStartTestFirst());
         return;
     }
     if (s.CurQuestion != 0)

@@ -6,15 +6,31 @@
 
 #include "interchange/interchange.h"
 #include "pool/loader.h"
-#include "testrun/answercontrols.h"
 #include "testrun/resumefile.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/dialogs.h"
 
-TestRun::TestRun(TestView& v, QObject* parent)
-    : QObject(parent), view(v), st(std::make_unique<brimlow::PoolState>())
+namespace {
+
+// Every file read as a pool, when no reader of the other formats is given.
+brimlow::ImportResult readAsPool(brimlow::PoolState& s, const std::string& path, const std::string&)
 {
+    const brimlow::LoadResult loaded = brimlow::LoadQuestionFile(s, path);
+    brimlow::ImportResult r;
+    r.status = loaded.status;
+    r.message = loaded.message;
+    r.tooManyQuestions = loaded.tooManyQuestions;
+    return r;
+}
+
+} // namespace
+
+TestRun::TestRun(TestView& v, QObject* parent, QuestionFileReader reader)
+    : QObject(parent), view(v), readQuestionFile(std::move(reader)),
+      st(std::make_unique<brimlow::PoolState>())
+{
+    if (!readQuestionFile.read)
+        readQuestionFile = {readAsPool, [](const brimlow::ImportResult&) { return std::string(); }};
 }
 
 TestRun::~TestRun() = default;
@@ -45,7 +61,7 @@ void TestRun::resetForOpen()
     view.setQuestionText({});
     st->CurQuestion = 0;
     st->QuestionCount = 0;
-    view.answerControls().hideGroups();
+    hideAnswerGroups();
     // Mended: with no question on show this only clears the ticks, so none of the old pool's can be
     // stored as an answer of the new one (a number typed before Start, then Next).
     ShowAnswerControls();
@@ -91,7 +107,7 @@ bool TestRun::loadPool(const QString& file)
 {
     const std::string encoded = QFile::encodeName(file).toStdString();
     // .bml and .bmx go to the pool loader unchanged; GIFT, Aiken and Moodle XML are read by content.
-    const brimlow::ImportResult r = brimlow::LoadAnyQuestionFile(*st, encoded, pictureCacheFolder());
+    const brimlow::ImportResult r = readQuestionFile.read(*st, encoded, pictureCacheFolder());
     const bool pool = r.format == brimlow::QuestionFileFormat::Bml;
     const QString text = QString::fromStdString(r.message);
     // The loader speaks English; its known messages are rebuilt here in the user's language.
@@ -99,26 +115,24 @@ bool TestRun::loadPool(const QString& file)
     const QString readPrefix = QStringLiteral("Database ") + shownPath + QStringLiteral(" can't be read: ");
     switch (r.status) {
     case brimlow::LoadStatus::CannotOpen:
-        view.dialogs().errorBox(view.boxParent(), tr("Database %1 can't be open").arg(shownPath));
+        box(BoxKind::Error, tr("Database %1 can't be open").arg(shownPath));
         return false;
     case brimlow::LoadStatus::ReadError:
-        view.dialogs().errorBox(view.boxParent(),
-                                text.startsWith(readPrefix)
-                                    ? tr("Database %1 can't be read: %2").arg(shownPath, text.mid(readPrefix.size()))
-                                    : text);
+        box(BoxKind::Error, text.startsWith(readPrefix)
+                                ? tr("Database %1 can't be read: %2").arg(shownPath, text.mid(readPrefix.size()))
+                                : text);
         return false;
     case brimlow::LoadStatus::Enciphered:
-        view.dialogs().message(view.boxParent(), tr("Not available in this version."));
+        box(BoxKind::Message, tr("Not available in this version."));
         return false;
     case brimlow::LoadStatus::Ok:
         break;
     }
     if (pool && r.tooManyQuestions)
-        view.dialogs().message(view.boxParent(),
-                               tr("This pool has more than 500 questions; only the first 500 are loaded."));
+        box(BoxKind::Message, tr("This pool has more than 500 questions; only the first 500 are loaded."));
     // Another format: what could not be taken over, and the questions past 500, in one box.
-    if (const std::string report = pool ? std::string() : brimlow::ImportReportText(r); !report.empty())
-        view.dialogs().message(view.boxParent(), QString::fromStdString(report));
+    if (const std::string report = pool ? std::string() : readQuestionFile.report(r); !report.empty())
+        box(BoxKind::Message, QString::fromStdString(report));
     return true;
 }
 
@@ -131,6 +145,10 @@ std::string TestRun::pictureCacheFolder()
 
 void TestRun::infopoolClick()
 {
-    view.dialogs().informationBox(view.boxParent(), QString::fromStdString(brimlow::PoolInfoText(*st)),
-                                  tr("Information"));
+    box(BoxKind::Information, QString::fromStdString(brimlow::PoolInfoText(*st)), tr("Information"));
+}
+
+void TestRun::box(BoxKind boxKind, const QString& text, const QString& caption)
+{
+    view.showBox(boxKind, text, caption);
 }

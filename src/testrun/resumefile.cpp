@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
@@ -79,6 +80,23 @@ std::optional<ResumeAnswer> answerFromJson(const QJsonValue& v)
         a.chosen[static_cast<std::size_t>(j)] = true;
     }
     return a;
+}
+
+// Takes `lock` when it is free or its holder is gone. QLockFile alone judges a lock by the pid
+// written in it, so a lock left by a killed process would look held for as long as a copy of the
+// program (this one, say) runs under that pid again. A live holder keeps the file locked natively,
+// which removeStaleLockFile() respects: the lock it removes was left by a process that is gone.
+bool lockIfUnheld(QLockFile& lock)
+{
+    if (lock.tryLock(0))
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    // Without its holder's details the lock is still being written: leave it to its writer.
+    if (lock.error() != QLockFile::LockFailedError || !lock.getLockInfo(&pid, &host, &app))
+        return false;
+    return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
 ResumeReadResult unparseable(int version = 0)
@@ -361,8 +379,15 @@ QString RunningTests::defaultFolder()
 
 QString RunningTests::ownFile() const
 {
-    return QDir(dir).filePath(
-        QStringLiteral("%1-%2.json").arg(FilePrefix).arg(QCoreApplication::applicationPid()));
+    return QDir(dir).filePath(ownFileName());
+}
+
+QString RunningTests::ownFileName()
+{
+    // The pid alone would let a new process take the file of a cut-off one that had its pid.
+    static const QString token =
+        QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
+    return QStringLiteral("%1-%2-%3.json").arg(FilePrefix).arg(QCoreApplication::applicationPid()).arg(token);
 }
 
 bool RunningTests::save(const ResumeState& r)
@@ -412,8 +437,8 @@ QStringList RunningTests::claimInterrupted()
         }
         auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
         lock->setStaleLockTime(0);
-        // Held: its copy of the program still runs that test. Free or stale: the test was cut off.
-        if (!lock->tryLock(0))
+        // Held: its copy of the program still runs that test. Free or left behind: it was cut off.
+        if (!lockIfUnheld(*lock))
             continue;
         claimed[path] = std::move(lock);
         // Half-written copies the cut-off program left beside its file (QSaveFile's temporaries).

@@ -123,9 +123,11 @@ private:
 };
 
 // The files of running tests in the program's data folder. Each running copy of the program
-// writes its own `running-test-<pid>.json` and holds a lock beside it while it lives, so two copies
-// never write one file, and a file whose lock is free belongs to a test that was cut off. A plain
-// `running-test.json` counts as cut off as well.
+// writes its own `running-test-<pid>-<token>.json` (the token is random, so a later process that
+// gets the same pid writes another file) and holds a lock beside it while it lives, so two copies
+// never write one file, and a file whose lock is free, or was left by a process that is gone,
+// belongs to a test that was cut off. Files of older versions, `running-test-<pid>.json` and a
+// plain `running-test.json`, are offered the same way.
 class RunningTests {
 public:
     // `folder` empty: the program's data folder.
@@ -136,8 +138,9 @@ public:
 
     static QString defaultFolder();
     QString folder() const { return dir; }
-    // The file this process writes.
+    // The file this process writes, and its name alone.
     QString ownFile() const;
+    static QString ownFileName();
 
     // Saves the running test; false when it cannot be written (see takeWarning()).
     bool save(const ResumeState& r);

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A test cut off by a crash or a power cut: what is saved of it, and continuing it.
-#include <QCheckBox>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QTime>
 
-#include "testrun/answercontrols.h"
+#include "testrun/displaytext.h"
 #include "testrun/resumefile.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/displaytext.h"
-#include "widgets/spinedit.h"
 
 bool TestRun::resumable() const
 {
@@ -34,12 +30,12 @@ brimlow::ResumeState TestRun::resumeState() const
     if (startedAtMs != 0)
         r.startedAt = QDateTime::fromMSecsSinceEpoch(startedAtMs, Qt::UTC);
 
-    const AnswerControls& controls = view.answerControls();
-    if (s.isLoadedQuestion(s.CurQuestion) && s.RightMarks >= 2 && !controls.checkGroupBox()->isHidden()) {
+    if (s.isLoadedQuestion(s.CurQuestion) && s.RightMarks >= 2 && checksShown) {
         brimlow::ResumeAnswer& a = r.answers[static_cast<std::size_t>(s.CurQuestion - 1)];
         for (int j = 1; j <= brimlow::MaxAnswerMarks; ++j) {
-            a.chosen[static_cast<std::size_t>(j - 1)] = controls.check(j)->isChecked();
-            a.answered = a.answered || controls.check(j)->isChecked();
+            const bool ticked = checkTicks[static_cast<std::size_t>(j - 1)];
+            a.chosen[static_cast<std::size_t>(j - 1)] = ticked;
+            a.answered = a.answered || ticked;
         }
     }
     return r;
@@ -76,7 +72,7 @@ bool TestRun::resumeTest(const brimlow::ResumeState& r)
     view.setButtonVisible(QuestionButton::Solution, !s.TestingMode && s.Progress > 0);
     view.setRemarkHighlighted(false);
     if (s.isLoadedQuestion(s.CurQuestion)) {
-        view.questionSpin().setRange(1, s.QuestionCount);
+        view.setQuestionRange(1, s.QuestionCount);
         hidingStep();
         writeSpinFromMove();
         ShowQuestion();

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <QCheckBox>
 #include <QDateTime>
 #include <QTime>
 
 #include "random/rengine.h"
-#include "testrun/optiondialog.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/dialogs.h"
-#include "widgets/displaytext.h"
+#include "testrun/displaytext.h"
 
 void TestRun::StartClick()
 {
@@ -17,17 +14,15 @@ void TestRun::StartClick()
     // Cleared before the dialog: a test without a limit counts down while the dialog is open.
     s.NoLimit = false;
     if (s.QuestionCount == 0 && !s.Started) {
-        view.dialogs().errorBox(view.boxParent(), tr("Please Open database first"));
+        box(BoxKind::Error, tr("Please Open database first"));
         return;
     }
     {
-        Toption option(view.boxParent());
-        connect(&option, &Toption::randomChanged, this, [this](bool on) { view.setRandomOrder(on); });
-        connect(&option, &Toption::interimChanged, this, [this](bool on) { st->ShowInterim = on; });
-        view.dialogs().exec(option);
-        // However the dialog ended, its closing decides ShowInterim.
-        option.FormClose();
-        const int m = option.minutes();
+        // The dialog's Random box switches the order at once; however it ends, its closing decides
+        // ShowInterim.
+        const StartOptions option = view.askStartOptions([this](bool on) { view.setRandomOrder(on); },
+                                                         [this](bool on) { st->ShowInterim = on; });
+        const int m = option.minutes;
         limitMinutes = m;
         if (m != 0) {
             s.NoLimit = false;
@@ -39,7 +34,7 @@ void TestRun::StartClick()
             s.NoLimit = true;
         }
         // An unticked box leaves testing mode on; only Open clears it.
-        if (option.testingMode())
+        if (option.testingMode)
             s.TestingMode = true;
     }
     s.TimeOver = false;

@@ -3,26 +3,39 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "interchange/interchange.h"
 #include "pool/evaluation.h"
 #include "pool/pool.h"
+#include "testrun/testview.h"
 
-class TestView;
 namespace brimlow {
 struct ResumeState;
 }
 
 // The test: the pool, the answers, moving, checking, evaluating and the countdown. It works on
-// the pool state and shows everything through a TestView. The handlers keep the names of the
-// window commands that run them.
+// the pool state, holds the ticks of the question on show, and shows everything through a
+// TestView, which calls the handlers below for what the user does. The handlers keep the names of
+// the window commands that run them. Qt Core only: it knows no widget.
 class TestRun : public QObject {
     Q_OBJECT
 public:
-    explicit TestRun(TestView& view, QObject* parent = nullptr);
+    // Reads question files of every format (brimlow::LoadAnyQuestionFile: pool, path, folder for
+    // embedded pictures) and words what a load could not take over (brimlow::ImportReportText).
+    // The format readers need Qt's text document, so the window's layer hands them in.
+    struct QuestionFileReader {
+        std::function<brimlow::ImportResult(brimlow::PoolState&, const std::string&, const std::string&)> read;
+        std::function<std::string(const brimlow::ImportResult&)> report;
+    };
+
+    // Without a reader, every file is read as a pool (.bml).
+    explicit TestRun(TestView& view, QObject* parent = nullptr, QuestionFileReader reader = {});
     ~TestRun() override;
 
     brimlow::PoolState& state() { return *st; }
@@ -47,6 +60,13 @@ public:
     // A check box was clicked: its tick is stored on leaving the question, but it counts as a
     // change of the running test now.
     void checkClick();
+    // A control of `group` was ticked or unticked (answer 1 to 8), by the user or by the view.
+    // A radio button turned on stores the answer (rb_aClick); a check box's tick is kept until the
+    // question is left. A tick the test already holds is ignored.
+    void answerToggled(AnswerGroup group, int answer, bool on);
+    // The ticks of a group as the test holds them, and whether the group is on show.
+    const AnswerTicks& ticks(AnswerGroup group) const;
+    bool answerGroupShown(AnswerGroup group) const;
 
     // --- start (starttest.cpp)
     void StartClick();
@@ -140,6 +160,11 @@ private:
     };
     // The panels and labels of the countdown as the ticks so far have left them.
     void restoreCountdown();
+    // Shows a box of `kind`.
+    void box(BoxKind boxKind, const QString& text, const QString& caption = {});
+    AnswerTicks& ticksOf(AnswerGroup group);
+    void tickRadio(int answer);
+    void hideAnswerGroups();
     void takeSnapshot(int right, const QString& resultText);
     struct PartOfPool {
         QString path;
@@ -158,7 +183,12 @@ private:
     void emptyPool();
 
     TestView& view;
+    QuestionFileReader readQuestionFile;
     std::unique_ptr<brimlow::PoolState> st;
+    AnswerTicks radioTicks{};
+    AnswerTicks checkTicks{};
+    bool radiosShown = false;
+    bool checksShown = false;
     bool writingSpin = false;  // Next and Previous are writing the spin field
     brimlow::Table1<bool, brimlow::MaxQuestions> flags{};
     std::optional<brimlow::EvaluationSnapshot> evaluation;
@@ -174,3 +204,7 @@ private:
 
 // The message for a command that needs a started test.
 QString PleaseStartTestFirst();
+
+// The answers of `q` as the controls describe them: each answer line without its mark column and
+// without the letter its control already names (" B: Venus" gives "Venus").
+QStringList answerDescriptions(const brimlow::dbrec& q);

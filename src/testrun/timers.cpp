@@ -2,7 +2,6 @@
 // The countdown of the time limit; it ticks once a second, also while a modal box is up.
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
-#include "widgets/dialogs.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void TestRun::Timer2Timer()
         // Set first: the ticks that arrive while the boxes below are up must do nothing.
         s.TimeOver = true;
         view.setLabel(TestLabel::Countdown, tr("The test is over Time out."));
-        view.dialogs().informationBox(view.boxParent(), tr("The time is over. Test end."));
+        box(BoxKind::Information, tr("The time is over. Test end."));
         auswertungClick();
         view.setLabel(TestLabel::Countdown, {});
         return;

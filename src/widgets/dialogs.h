@@ -59,4 +59,4 @@ public:
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
-#include "widgets/displaytext.h"
+#include "testrun/displaytext.h"

@@ -420,7 +420,7 @@ fs::path suitePath(const char* folder, const std::string& stem)
     return fs::path(BRIMLOW_PNGSUITE) / folder / (stem + ".png");
 }
 
-// The stems of the folder's PNG files; a single empty stem (a case that skips) when it is missing.
+// The stems of the folder's PNG files; a single empty stem (a case that fails) when it is missing.
 std::vector<std::string> suiteFiles(const char* folder)
 {
     std::vector<std::string> stems;
@@ -439,10 +439,9 @@ std::string stemName(const testing::TestParamInfo<std::string>& row)
     return row.param.empty() ? std::string("SuiteMissing") : row.param;
 }
 
-// The conformance images are kept outside the repository, beside it; without them these cases skip.
-#define SKIP_WITHOUT_SUITE()                                                                                 \
-    if (GetParam().empty())                                                                                  \
-    GTEST_SKIP() << "no PNG suite at " << BRIMLOW_PNGSUITE
+// The conformance images are part of the repository: without them the checkout is broken, and
+// the single case that stands in for them fails.
+#define REQUIRE_SUITE() ASSERT_FALSE(GetParam().empty()) << "no PNG suite at " << BRIMLOW_PNGSUITE
 
 struct Reference {
     RgbImage img;
@@ -506,7 +505,7 @@ class PngSuiteValid : public testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteValid, DecodesAtHeaderSizeLikeTheReference)
 {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     const fs::path path = suitePath("valid", GetParam());
     RgbImage img;
     const auto result = LoadPng(path.string(), img);
@@ -578,7 +577,7 @@ class PngSuiteTwins : public testing::TestWithParam<std::vector<std::string>> {}
 
 TEST_P(PngSuiteTwins, ComposeToIdenticalPixels)
 {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     RgbImage first;
     ASSERT_TRUE(LoadPng(suitePath("valid", GetParam()[0]).string(), first).ok);
     for (std::size_t i = 1; i < GetParam().size(); ++i) {
@@ -598,7 +597,7 @@ class PngSuiteCorrupt : public testing::TestWithParam<std::string> {};
 
 TEST_P(PngSuiteCorrupt, IsRefused)
 {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     for (Entry entry : BothEntries) {
         SCOPED_TRACE(nameOf(entry));
         RgbImage img;
@@ -616,7 +615,7 @@ class PngSuiteHostile : public testing::TestWithParam<std::string> {};
 // allocate what the file claims.
 TEST_P(PngSuiteHostile, EndsWithoutLargeAllocation)
 {
-    SKIP_WITHOUT_SUITE();
+    REQUIRE_SUITE();
     const std::string path = suitePath("crashers", GetParam()).string();
     RgbImage img;
     const auto result = LoadPng(path, img);

@@ -18,7 +18,8 @@
 #include "widgets/spinedit.h"
 #include "support/controls.h"
 #include "support/fakedialogs.h"
-#include "testrun/optiondialog.h"
+#include "support/poolfiles.h"
+#include "testrun/windows/optiondialog.h"
 #include "testrun/testrun.h"
 
 // A main window whose boxes are answered by FakeDialogs, and pool files written for the test.
@@ -33,33 +34,13 @@ struct MainWindowFixture {
     QString settingsFile() const { return settingsDir.filePath(QStringLiteral("settings.ini")); }
     brimlow::PoolState& s() { return form->state(); }
 
-    // Writes `lines` with CR LF line ends and returns the file's path.
     QString writePool(const QString& name, const QStringList& lines)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write %s", qPrintable(path));
-        for (const QString& l : lines)
-            file.write(l.toUtf8() + "\r\n");
-        return path;
+        return support::writePoolLines(dir.path(), name, lines);
     }
-
-    // One question per entry: "A" single choice with A right, "AC" multiple choice, "" nothing right.
-    // Each question has `answers` answer lines (at least as many as its letters need).
     static QStringList poolLines(const QStringList& rights, int answers = 4)
     {
-        QStringList out;
-        for (int k = 1; k <= rights.size(); ++k) {
-            out << QStringLiteral("#1") << QStringLiteral("Question %1").arg(k) << QStringLiteral("#2");
-            for (int j = 0; j < answers; ++j) {
-                const QChar letter(u'A' + j);
-                const QChar mark = j < 8 && rights[k - 1].contains(letter) ? u'X' : u' ';
-                out << QString(mark) + letter + QStringLiteral(": answer ") + letter;
-            }
-        }
-        out << QStringLiteral("#");
-        return out;
+        return support::poolLines(rights, answers);
     }
 
     // Writes and opens a pool as the command line does.

@@ -12,7 +12,7 @@
 #include <QToolBar>
 
 #include "mainwinfixture.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 #include "widgets/accessibility.h"
 
 namespace {

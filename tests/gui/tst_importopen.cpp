@@ -11,7 +11,7 @@
 
 #include "app/checkformats.h"
 #include "mainwinfixture.h"
-#include "testrun/report.h"
+#include "testrun/windows/report.h"
 
 namespace {
 

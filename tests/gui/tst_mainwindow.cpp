@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The main window: its controls and layout, Open, Font, Close, the pool information and the
-// answer controls.
-#include <QButtonGroup>
+// The main window: its controls and layout, Open, Font, Close and the pool information.
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -12,7 +10,7 @@
 
 #include "mainwinfixture.h"
 #include "pool/loader.h"
-#include "testrun/wronganswers.h"
+#include "testrun/windows/wronganswers.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -39,11 +37,6 @@ private slots:
     void closeAsks_data();
     void closeAsks();
     void randomSwitch();
-
-    void answerGroups_data();
-    void answerGroups();
-    void radioHandlerRules();
-    void checkBoxesStoreOnlyWhenAsked();
 };
 
 void TestMainWindow::startState()
@@ -519,104 +512,6 @@ void TestMainWindow::randomSwitch()
     QCOMPARE(f.state().Order[1], 0);
     f.setRandomOrder(false);
     QVERIFY(isPermutation());
-}
-
-void TestMainWindow::answerGroups_data()
-{
-    QTest::addColumn<QString>("right");
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<QString>("group"); // "radio", "check" or ""
-    QTest::addColumn<int>("visible");   // controls of that group on show
-    QTest::newRow("single, 3 answers") << "B" << 3 << "radio" << 3;
-    QTest::newRow("multiple, 3 answers") << "AC" << 3 << "check" << 3;
-    QTest::newRow("multiple, 8 answers") << "AH" << 8 << "check" << 8;
-    QTest::newRow("nothing right") << "" << 3 << "" << 0;
-    // More than eight lines: all eight controls, whatever the question before left.
-    QTest::newRow("single, 9 answers") << "A" << 9 << "radio" << 8;
-    QTest::newRow("multiple, 9 answers") << "AB" << 9 << "check" << 8;
-}
-
-void TestMainWindow::answerGroups()
-{
-    QFETCH(QString, right);
-    QFETCH(int, lines);
-    QFETCH(QString, group);
-    QFETCH(int, visible);
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
-    // A question with two answers of each kind shows first, to leave few controls visible.
-    QStringList lines2 = MainWindowFixture::poolLines({QStringLiteral("A"), QStringLiteral("AB")}, 2);
-    lines2.removeLast();
-    const QStringList rest = MainWindowFixture::poolLines({right}, lines);
-    f.openPool(fx.writePool(QStringLiteral("p.bml"), lines2 + rest));
-    fx.start();
-    f.nextClick();
-    f.nextClick();
-    f.nextClick();
-    QCOMPARE(f.state().CurQuestion, 3);
-    QCOMPARE(ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f), group == QLatin1String("radio"));
-    QCOMPARE(ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f), group == QLatin1String("check"));
-    QCOMPARE(int(f.state().RightMarks), right.size());
-    if (group.isEmpty())
-        return;
-    for (int j = 0; j < 8; ++j) {
-        QAbstractButton* b = group == QLatin1String("radio") ? static_cast<QAbstractButton*>(rbAt(f, size_t(j)))
-                                                             : cbAt(f, size_t(j));
-        QCOMPARE(b->isVisibleTo(&f), j < visible);
-        QVERIFY(!b->isChecked());
-    }
-}
-
-// Checking a radio button, by a click or from code, stores the answer; unchecking stores nothing.
-void TestMainWindow::radioHandlerRules()
-{
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
-    fx.load({QStringLiteral("B"), QStringLiteral("A")});
-    fx.start();
-    f.nextClick();
-    rbAt(f, 0)->click();
-    QCOMPARE(fx.stored(1), QStringLiteral("A"));
-    rbAt(f, 2)->setChecked(true);
-    QCOMPARE(fx.stored(1), QStringLiteral("C")); // replaced, one choice only
-    QCOMPARE(fx.ticks(), QStringLiteral("C"));
-
-    ctl<QButtonGroup>(f, "radioGroup")->setExclusive(false);
-    rbAt(f, 2)->setChecked(false);
-    ctl<QButtonGroup>(f, "radioGroup")->setExclusive(true);
-    QCOMPARE(fx.stored(1), QStringLiteral("C"));
-
-    // Restoring ticks the button from code, which stores again like a click.
-    f.state().Answers[1].Chosen.fill(0);
-    f.state().Answers[1].Chosen[2] = 1;
-    f.testRun().ShowAnswerControls();
-    QCOMPARE(fx.ticks(), QString());
-    f.testRun().RestoreAnswers();
-    QCOMPARE(fx.ticks(), QStringLiteral("B"));
-    QCOMPARE(fx.stored(1), QStringLiteral("B"));
-}
-
-void TestMainWindow::checkBoxesStoreOnlyWhenAsked()
-{
-    MainWindowFixture fx;
-    TForm1& f = fx.f();
-    fx.load({QStringLiteral("AC"), QStringLiteral(""), QStringLiteral("A")});
-    fx.start();
-    f.nextClick();
-    fx.tick(QStringLiteral("BC"));
-    cbAt(f, 3)->setChecked(true);
-    QCOMPARE(fx.stored(1), QStringLiteral("-"));
-    f.testRun().StoreCheckAnswers();
-    QCOMPARE(fx.stored(1), QStringLiteral("BCD"));
-
-    // A question that marks nothing right shows no group; leaving it stores an empty answer.
-    f.nextClick();
-    QCOMPARE(f.state().CurQuestion, 2);
-    QVERIFY(!ctl<QGroupBox>(f, "antworten")->isVisibleTo(&f) && !ctl<QGroupBox>(f, "antworten1")->isVisibleTo(&f));
-    f.nextClick();
-    QCOMPARE(fx.stored(2), QString());
-    f.testRun().StoreCheckAnswers(); // single choice: the check boxes are not its answer
-    QCOMPARE(fx.stored(3), QStringLiteral("-"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <signal.h>
+#include <tuple>
 
 #include "pool/pool.h"
 #include "testrun/resumefile.h"
@@ -68,6 +70,22 @@ QStringList runningFiles(const QString& dir)
     return QDir(dir).entryList({u"running-test*"_s}, QDir::Files, QDir::Name);
 }
 
+// The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
+// are written, but nobody holds it.
+void leaveLockBehind(const QString& path)
+{
+    QByteArray details;
+    {
+        QLockFile held(path);
+        QVERIFY(held.tryLock(0));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        details = f.readAll();
+    }
+    QVERIFY(details.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    writeFile(path, details);
+}
+
 // --- child modes: the test program started again with an argument
 
 // Saves stateFor(0), stateFor(1), ... as fast as it can, printing each number once it is saved.
@@ -90,7 +108,7 @@ int holdOne(const QString& dir, int tag)
     r.wrongCount = tag;
     if (!files.save(r))
         return 3;
-    std::printf("saved\n");
+    std::printf("saved %s\n", qPrintable(files.ownFile()));
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
@@ -120,6 +138,8 @@ private slots:
     void throttle();
     void cannotWrite();
     void twoCopies();
+    void pidReused_data();
+    void pidReused();
     void newestFirst();
     void killedWriter();
     void texts();
@@ -428,15 +448,21 @@ void TestResumeFile::twoCopies()
     QTemporaryDir dir;
     QProcess a;
     QProcess b;
-    for (auto [p, tag] : {std::pair{&a, 1}, std::pair{&b, 2}}) {
+    QString fileA;
+    QString fileB;
+    for (auto [p, tag, file] : {std::tuple{&a, 1, &fileA}, std::tuple{&b, 2, &fileB}}) {
         p->start(self(), {u"--hold"_s, dir.path(), QString::number(tag)});
         QVERIFY(p->waitForStarted());
         while (!p->canReadLine())
             QVERIFY2(p->waitForReadyRead(10000), "the copy did not save its test");
-        QCOMPARE(p->readLine(), QByteArray("saved\n"));
+        const QString line = QString::fromLocal8Bit(p->readLine()).trimmed();
+        QVERIFY2(line.startsWith(u"saved "_s), qPrintable(line));
+        *file = line.mid(6);
+        // Named by the copy's pid and a token of its own.
+        QVERIFY2(QFileInfo(*file).fileName().startsWith(u"running-test-%1-"_s.arg(p->processId())),
+                 qPrintable(*file));
+        QCOMPARE(QFileInfo(*file).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
     }
-    const QString fileA = dir.filePath(u"running-test-%1.json"_s.arg(a.processId()));
-    const QString fileB = dir.filePath(u"running-test-%1.json"_s.arg(b.processId()));
     QCOMPARE(readResumeFile(fileA).state.wrongCount, 1);
     QCOMPARE(readResumeFile(fileB).state.wrongCount, 2);
 
@@ -457,6 +483,38 @@ void TestResumeFile::twoCopies()
     QVERIFY(!QFile::exists(fileB));
 
     third.discard(fileA);
+    QCOMPARE(runningFiles(dir.path()), QStringList());
+}
+
+void TestResumeFile::pidReused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named by the pid, as older versions do") << u"running-test-%1.json"_s;
+    QTest::newRow("named by the pid and a token") << u"running-test-%1-0badf00d.json"_s;
+}
+
+// A copy of the program was killed, and this process got its pid: it saves into a file of its
+// own, and offers the killed copy's test.
+void TestResumeFile::pidReused()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString cutOff = dir.filePath(name.arg(QCoreApplication::applicationPid()));
+    writeFile(cutOff, resumeToJson(stateFor(3, 12)));
+    leaveLockBehind(cutOff + u".lock"_s);
+
+    RunningTests files(dir.path());
+    QVERIFY(files.save(stateFor(4, 12)));
+    QCOMPARE(files.takeWarning(), std::nullopt);
+    QVERIFY(files.ownFile() != cutOff);
+    QCOMPARE(readResumeFile(files.ownFile()).state, stateFor(4, 12));
+    QCOMPARE(readResumeFile(cutOff).state, stateFor(3, 12));
+
+    QCOMPARE(files.claimInterrupted(), QStringList({cutOff}));
+    // Claimed now: another copy, though it runs under this pid as well, does not offer it too.
+    QCOMPARE(RunningTests(dir.path()).claimInterrupted(), QStringList());
+    files.discard(cutOff);
+    files.discardOwn();
     QCOMPARE(runningFiles(dir.path()), QStringList());
 }
 

@@ -26,8 +26,8 @@
 
 #include "pool/loader.h"
 #include "support/fakedialogs.h"
-#include "testrun/report.h"
-#include "testrun/review.h"
+#include "testrun/windows/report.h"
+#include "testrun/windows/review.h"
 
 using brimlow::EvaluationSnapshot;
 using brimlow::QuestionOutcome;

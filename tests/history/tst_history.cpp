@@ -147,6 +147,22 @@ struct NoticeLog {
     }
 };
 
+// Makes reading the history fail: its attempts are gone, or its answers fail part of the way
+// through (the oldest attempt's rows hold a value that cannot be computed).
+void breakReading(const QString& path, const QString& what)
+{
+    Inspector in(path);
+    if (what == QLatin1String("attempts")) {
+        QVERIFY(in.run(QStringLiteral("ALTER TABLE attempts RENAME TO attempts_kept")));
+        return;
+    }
+    QVERIFY(in.run(QStringLiteral("ALTER TABLE answers RENAME TO answers_kept")));
+    QVERIFY(in.run(QStringLiteral(
+        "CREATE VIEW answers AS SELECT attempt_id, number, pool_number, identity, CASE WHEN attempt_id = "
+        "(SELECT min(id) FROM attempts) THEN json('not json') ELSE chosen END AS chosen, verdict, flagged "
+        "FROM answers_kept")));
+}
+
 // The counts kept with each question agree with the answer rows they sum up.
 void checkCountsAgree(const QString& path)
 {
@@ -228,6 +244,8 @@ private slots:
     void windowNothingToPractise();
     void windowExport_data();
     void windowExport();
+    void windowExportUnreadable_data();
+    void windowExportUnreadable();
     void windowForget_data();
     void windowForget();
 
@@ -495,18 +513,32 @@ void TestHistory::changedPoolKeepsAttempts()
     QCOMPARE(db.weakest(path, HistoryDb::poolIdentities(*t), 10), (QList<int>{2, 4}));
 }
 
-// `brimlow --history` on a history that was never written: no attempts, and no file made for it.
+// `brimlow --history` on a history that was never written: no attempts, and no file made for it;
+// on one that cannot be read: nothing, and the reason.
 void TestHistory::commandLineListing()
 {
     HistoryDb db(dbPath());
-    QCOMPARE(QString::fromStdString(historyListing(db, false)).count(u'\n'), 1);
-    QCOMPARE(historyListing(db, true), std::string("[]\n"));
+    QString error;
+    QCOMPARE(QString::fromStdString(historyListing(db, false, &error)).count(u'\n'), 1);
+    QCOMPARE(historyListing(db, true, &error), std::string("[]\n"));
+    QVERIFY(error.isEmpty());
     QVERIFY(!QFileInfo::exists(dbPath()));
 
     const QString path = writePool(QStringLiteral("p.bml"), QStringLiteral("Pool"), plainQuestions(2));
     auto s = loadPool(path);
     db.record(wholeSnapshot(*s, path, QStringLiteral("WR"), at(0)));
-    QCOMPARE(QString::fromStdString(historyListing(db, false)).count(u'\n'), 2);
+    QCOMPARE(QString::fromStdString(historyListing(db, false, &error)).count(u'\n'), 2);
+    QVERIFY(error.isEmpty());
+
+    // Attempts that cannot be read are no empty list: nothing is printed, and the reason is given.
+    breakReading(dbPath(), QStringLiteral("attempts"));
+    for (const bool json : {false, true}) {
+        error.clear();
+        QCOMPARE(historyListing(db, json, &error), std::string());
+        QVERIFY2(error.startsWith(QStringLiteral("The history cannot be read (")) &&
+                     error.contains(QStringLiteral("attempts")),
+                 qPrintable(error));
+    }
 }
 
 void TestHistory::csvReadBack()
@@ -1136,6 +1168,45 @@ void TestHistory::windowExport()
     QCOMPARE(QFileInfo::exists(questions), withQuestions);
     if (withQuestions)
         QCOMPARE(parseCsv(readText(questions), &strict).size(), 1 + 4 * 5);
+}
+
+void TestHistory::windowExportUnreadable_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<bool>("withQuestions");
+    QTest::newRow("attempts unreadable") << "attempts" << false;
+    QTest::newRow("attempts unreadable, with questions") << "attempts" << true;
+    QTest::newRow("answers fail part way") << "answers" << true;
+}
+
+// A history that cannot be read is no empty export: a box says so, and the files already there
+// stay as they were, with nothing left beside them.
+void TestHistory::windowExportUnreadable()
+{
+    QFETCH(QString, broken);
+    QFETCH(bool, withQuestions);
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    const QString out = dir->filePath(QStringLiteral("out.csv"));
+    const QString questions = dir->filePath(QStringLiteral("out-questions.csv"));
+    QVERIFY(writeFile(out, "an earlier export\r\n"));
+    QVERIFY(writeFile(questions, "its questions\r\n"));
+    breakReading(dbPath(), broken);
+
+    fx.script.saveAnswers << out;
+    fx.script.saveFilterAnswer = withQuestions
+                                     ? QStringLiteral("Attempts and their questions, two files (*.csv)")
+                                     : QStringLiteral("Attempts (*.csv)");
+    fx.child<QPushButton>("exportCsv")->click();
+    QCOMPARE(fx.script.shown.size(), 2);
+    QCOMPARE(fx.script.shown[0], QStringLiteral("save: Export CSV"));
+    QVERIFY2(fx.script.shown[1].startsWith(
+                 QStringLiteral("error: The history could not be exported:\r\nThe history cannot be read (")),
+             qPrintable(fx.script.shown[1]));
+    QCOMPARE(readText(out), QStringLiteral("an earlier export\r\n"));
+    QCOMPARE(readText(questions), QStringLiteral("its questions\r\n"));
+    QCOMPARE(QDir(dir->path()).entryList({QStringLiteral("out*")}, QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("out-questions.csv"), QStringLiteral("out.csv")}));
 }
 
 void TestHistory::windowForget_data()

@@ -695,11 +695,12 @@ QString SqlHistory::poolFileSha256(const QString& path)
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit, int offset)
+std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit, int offset, QString* error)
 {
     std::vector<AttemptRow> out;
     SqlFailure failure;
-    if (ensureOpen()) {
+    const bool opened = ensureOpen();
+    if (opened) {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
         const QString columns = QStringLiteral(
@@ -741,6 +742,10 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
             failure = failureOf(q);
         }
     }
+    if (error && !opened)
+        *error = HistoryTexts::tr("The history cannot be read.");
+    else if (error && failure.kind != Failure::None)
+        *error = HistoryTexts::tr("The history cannot be read (%1).").arg(failure.why);
     act(failure, false);
     flushNotices();
     return out;
@@ -849,6 +854,11 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
     };
     if (!ensureOpen())
         return failWith(HistoryTexts::tr("The history cannot be read."));
+    // Read before any file is opened: a history that cannot be read leaves no file behind.
+    QString readError;
+    const std::vector<AttemptRow> rows = attempts(poolPath, -1, 0, &readError);
+    if (!readError.isEmpty())
+        return failWith(readError);
 
     QSaveFile attemptsOut(attemptsFile);
     if (!attemptsOut.open(QIODevice::WriteOnly))
@@ -863,7 +873,7 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
                  QStringLiteral("interim result"), QStringLiteral("questions"), QStringLiteral("right"),
                  QStringLiteral("percentage"), QStringLiteral("result")});
         const auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
-        for (const AttemptRow& r : attempts(poolPath, -1, 0)) {
+        for (const AttemptRow& r : rows) {
             csv.row({QString::number(r.id), r.poolPath, r.poolTitle, r.poolSha256, kindName(r.kind),
                      isoTime(r.startedAtMs), isoTime(r.evaluatedAtMs),
                      QString::number((r.evaluatedAtMs - r.startedAtMs) / 1000),
@@ -894,15 +904,9 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
         if (ok && !poolPath.isEmpty())
             q.addBindValue(historyPoolPath(poolPath));
         ok = ok && q.exec();
-        if (!ok) {
-            const SqlFailure failure = failureOf(q);
-            q = QSqlQuery();
-            act(failure, false);
-            return failWith(failure.why);
-        }
         static const QString verdicts[] = {QStringLiteral("right"), QStringLiteral("wrong"),
                                            QStringLiteral("not answered")};
-        while (q.next()) {
+        while (ok && q.next()) {
             const int v = std::clamp(q.value(8).toInt(), 0, 2);
             QString text = q.value(5).toString();
             text.replace(u'\n', QStringLiteral("\r\n"));
@@ -910,6 +914,13 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
                      q.value(3).toString(), q.value(4).toString(), text, q.value(6).toString(),
                      q.value(7).toString(), verdicts[v],
                      q.value(9).toInt() != 0 ? QStringLiteral("yes") : QStringLiteral("no")});
+        }
+        // A read that fails part of the way through ends the rows early: no file is kept then.
+        if (!ok || q.lastError().isValid()) {
+            const SqlFailure failure = failureOf(q);
+            q = QSqlQuery();
+            act(failure, false);
+            return failWith(HistoryTexts::tr("The history cannot be read (%1).").arg(failure.why));
         }
     }
     if (!attemptsOut.commit())

@@ -22,7 +22,7 @@ public:
     SqlHistory& operator=(const SqlHistory&) = delete;
 
     qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey);
-    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset);
+    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error = nullptr);
     std::vector<ProgressPoint> progress(const QString& poolPath);
     std::vector<QuestionStats> hardest(const QString& poolPath);
     QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n);
