@@ -521,16 +521,15 @@ void TestResume::offeredAfterPidReused()
 {
     QTemporaryDir source;
     QTemporaryDir data;
-    auto a = std::make_unique<ResumeFixture>();
-    a->resume.enable(source.path());
-    a->load(sixQuestions());
-    startWith(*a, {2});
-    act(*a, u"next tick:A next"_s);
+    ResumeFixture a; // keeps the pool file
+    a.resume.enable(source.path());
+    a.load(sixQuestions());
+    startWith(a, {2});
+    act(a, u"next tick:A next"_s);
     const QString cutOff = data.filePath(u"running-test-%1.json"_s.arg(QCoreApplication::applicationPid()));
     copyFile(source.filePath(ownFileName()), cutOff);
     leaveLockBehind(cutOff + u".lock"_s);
     const ResumeState saved = readResumeFile(cutOff).state;
-    a.reset();
 
     ResumeFixture b;
     b.view.yesAnswer = true;

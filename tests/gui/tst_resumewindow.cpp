@@ -95,7 +95,7 @@ QByteArray withoutSaveTime(ResumeState r)
 
 QString ownFileName()
 {
-    return u"running-test-%1.json"_s.arg(QCoreApplication::applicationPid());
+    return RunningTests::ownFileName();
 }
 
 QStringList runningFiles(const QString& dir)
