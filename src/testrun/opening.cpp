@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "pool/loader.h"
 #include "testrun/answercontrols.h"
@@ -92,32 +93,19 @@ bool TestRun::loadPool(const QString& file)
     const std::string encoded = QFile::encodeName(file).toStdString();
     // .bml and .bmx go to the pool loader unchanged; GIFT, Aiken and Moodle XML are read by content.
     const brimlow::ImportResult r = brimlow::LoadAnyQuestionFile(*st, encoded, pictureCacheFolder());
-    const bool pool = r.format == brimlow::QuestionFileFormat::Bml;
-    const QString text = QString::fromStdString(r.message);
-    // The loader speaks English; its known messages are rebuilt here in the user's language.
-    const QString shownPath = QString::fromStdString(encoded);
-    const QString readPrefix = QStringLiteral("Database ") + shownPath + QStringLiteral(" can't be read: ");
     switch (r.status) {
     case brimlow::LoadStatus::CannotOpen:
-        view.dialogs().errorBox(view.boxParent(), tr("Database %1 can't be open").arg(shownPath));
-        return false;
     case brimlow::LoadStatus::ReadError:
-        view.dialogs().errorBox(view.boxParent(),
-                                text.startsWith(readPrefix)
-                                    ? tr("Database %1 can't be read: %2").arg(shownPath, text.mid(readPrefix.size()))
-                                    : text);
+        view.dialogs().errorBox(view.boxParent(), brimlow::FileErrorText(r.error));
         return false;
     case brimlow::LoadStatus::Enciphered:
-        view.dialogs().message(view.boxParent(), tr("Not available in this version."));
+        view.dialogs().message(view.boxParent(), brimlow::FileErrorText(r.error));
         return false;
     case brimlow::LoadStatus::Ok:
         break;
     }
-    if (pool && r.tooManyQuestions)
-        view.dialogs().message(view.boxParent(),
-                               tr("This pool has more than 500 questions; only the first 500 are loaded."));
-    // Another format: what could not be taken over, and the questions past 500, in one box.
-    if (const std::string report = pool ? std::string() : brimlow::ImportReportText(r); !report.empty())
+    // What could not be taken over, and the questions past 500, in one box.
+    if (const std::string report = brimlow::ImportReportText(r); !report.empty())
         view.dialogs().message(view.boxParent(), QString::fromStdString(report));
     return true;
 }
