@@ -8,6 +8,7 @@
 #include "interchange/interchange.h"
 #include "pool/loader.h"
 #include "testrun/answercontrols.h"
+#include "testrun/poolinfo.h"
 #include "testrun/resumefile.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
@@ -119,6 +120,5 @@ std::string TestRun::pictureCacheFolder()
 
 void TestRun::infopoolClick()
 {
-    view.dialogs().informationBox(view.boxParent(), QString::fromStdString(brimlow::PoolInfoText(*st)),
-                                  tr("Information"));
+    view.dialogs().informationBox(view.boxParent(), brimlow::PoolInfoText(*st), tr("Information"));
 }
