@@ -71,8 +71,6 @@ bool TestRun::finishOpen(const QString& file, bool showInfo)
             return false;
         loaded = true;
         path = file;
-        // Taken now: a resumed test must run on the very bytes this test runs on.
-        poolHash = brimlow::fileSha256(file).value_or(QByteArray());
         view.setLabel(TestLabel::WrongAnswers, {});
         emit poolChanged();
     }
@@ -105,6 +103,8 @@ bool TestRun::loadPool(const QString& file)
     case brimlow::LoadStatus::Ok:
         break;
     }
+    // Of the very bytes loaded: a resumed test must run on the bytes this test runs on.
+    poolHash = QByteArray::fromStdString(r.sha256);
     // What could not be taken over, and the questions past 500, in one box.
     if (const std::string report = brimlow::ImportReportText(r); !report.empty())
         view.dialogs().message(view.boxParent(), QString::fromStdString(report));

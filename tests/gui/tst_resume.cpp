@@ -13,6 +13,8 @@
 #include <signal.h>
 
 #include "mainwinfixture.h"
+#include "pool/filebytes.h"
+#include "pool/questiontext.h"
 #include "testrun/resumefile.h"
 
 using namespace brimlow;
@@ -194,6 +196,7 @@ private slots:
     void offered();
     void offeredAfterFirstPaint();
     void dataFolderCannotBeWritten();
+    void poolChangedDuringItsLoad();
     void killedWindow();
 };
 
@@ -543,6 +546,52 @@ void TestResume::dataFolderCannotBeWritten()
 
 // A window killed while its test runs: the file is whole and holds the last state saved, and a
 // new window continues exactly that.
+// The pool a test resumes on is the bytes the load parsed, and their hash is what is compared with
+// the saved one. Here the file holds another pool while it is read (written while the question is
+// up) and the old one again right after the read: its questions must not take the saved answers.
+void TestResume::poolChangedDuringItsLoad()
+{
+    QTemporaryDir source;
+    QTemporaryDir data;
+    MainWindowFixture a;
+    a.f().enableResume(source.path());
+    a.load(sixQuestions());
+    startWith(a, {2});
+    act(a, u"next tick:A"_s);
+    const QString file = data.filePath(u"running-test-1.json"_s);
+    copyFile(source.filePath(ownFileName()), file);
+    const ResumeState saved = readResumeFile(file).state;
+    const QString poolPath = a.f().testRun().poolPath();
+    a.form.reset();
+
+    const auto write = [&poolPath](const QByteArray& bytes) {
+        QFile f(poolPath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    };
+    QFile f(poolPath);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    const QByteArray other = MainWindowFixture::poolLines({u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s})
+                                 .join(u"\r\n"_s)
+                                 .toUtf8();
+
+    MainWindowFixture b;
+    b.f().enableResume(data.path());
+    b.script.duringBox = [&] { write(other); };
+    brimlow::SetFileReadHookForTests([&](const std::string&) { write(original); });
+    b.f().offerResume();
+    brimlow::SetFileReadHookForTests({});
+
+    QCOMPARE(b.script.shown, (QStringList{u"question: "_s + resumeQuestion(saved),
+                                          u"message: "_s + resumePoolChangedMessage(saved)}));
+    QVERIFY(!b.s().Started);
+    // The questions on show and the hash the test would be saved with belong to the same bytes.
+    QCOMPARE(brimlow::RightLetters(b.s().Questions[1]), std::string(" B"));
+    QCOMPARE(b.f().testRun().poolSha256(), QCryptographicHash::hash(other, QCryptographicHash::Sha256));
+}
+
 void TestResume::killedWindow()
 {
     QTemporaryDir poolDir;
