@@ -15,6 +15,7 @@
 #include <signal.h>
 
 #include "support/faketestview.h"
+#include "support/resumefiles.h"
 #include "testrun/resumefile.h"
 #include "testrun/resumeflow.h"
 
@@ -116,28 +117,10 @@ QStringList look(const FakeTestFixture& fx)
     return out;
 }
 
-// The state as a file would hold it, the moment of saving left out.
-QByteArray withoutSaveTime(ResumeState r)
-{
-    r.savedAt = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    return resumeToJson(r);
-}
-
-QString ownFileName()
-{
-    return RunningTests::ownFileName();
-}
-
-QStringList runningFiles(const QString& dir)
-{
-    return QDir(dir).entryList({u"running-test*.json"_s}, QDir::Files, QDir::Name);
-}
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QVERIFY2(QFile::copy(from, to), qPrintable(from));
-}
+using support::copyFile;
+using support::ownFileName;
+using support::runningFiles;
+using support::withoutSaveTime;
 
 // The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
 // are written, but nobody holds it.

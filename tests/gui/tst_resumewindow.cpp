@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "mainwinfixture.h"
+#include "support/resumefiles.h"
 #include "testrun/resumefile.h"
 
 using namespace brimlow;
@@ -86,28 +87,10 @@ QStringList look(MainWindowFixture& fx)
     return out;
 }
 
-// The state as a file would hold it, the moment of saving left out.
-QByteArray withoutSaveTime(ResumeState r)
-{
-    r.savedAt = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
-    return resumeToJson(r);
-}
-
-QString ownFileName()
-{
-    return RunningTests::ownFileName();
-}
-
-QStringList runningFiles(const QString& dir)
-{
-    return QDir(dir).entryList({u"running-test*.json"_s}, QDir::Files, QDir::Name);
-}
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    QVERIFY2(QFile::copy(from, to), qPrintable(from));
-}
+using support::copyFile;
+using support::ownFileName;
+using support::runningFiles;
+using support::withoutSaveTime;
 
 } // namespace
 
