@@ -189,7 +189,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The history's store and chart are plugins of the build, which the program finds beside itself
+    // The history window's chart is a plugin of the build, which the program finds beside itself
     // and this benchmark is told of.
     if (qEnvironmentVariableIsEmpty("BRIMLOW_PLUGIN_DIR"))
         qputenv("BRIMLOW_PLUGIN_DIR", BRIMLOW_BUILD_PLUGIN_DIR);
