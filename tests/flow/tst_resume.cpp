@@ -122,22 +122,7 @@ using support::ownFileName;
 using support::runningFiles;
 using support::withoutSaveTime;
 
-// The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
-// are written, but nobody holds it.
-void leaveLockBehind(const QString& path)
-{
-    QByteArray details;
-    {
-        QLockFile held(path);
-        QVERIFY(held.tryLock(0));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        details = f.readAll();
-    }
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(details), details.size());
-}
+using support::leaveLockBehind;
 
 QByteArray sha256Hex(const QByteArray& bytes)
 {

@@ -85,17 +85,7 @@ struct MainWindowFixture {
     }
 
     // Stored answer as letters, "-" when nothing is stored.
-    QString stored(int k) const
-    {
-        const brimlow::TAnswerRec& a = form->state().Answers[k];
-        if (!a.Answered)
-            return QStringLiteral("-");
-        QString out;
-        for (int j = 1; j <= 8; ++j)
-            if (a.Chosen[j])
-                out += QChar(u'A' + j - 1);
-        return out;
-    }
+    QString stored(int k) const { return support::storedLetters(form->state().Answers[k]); }
 
     // Ticks letters in the group on show, as a user would.
     void tick(const QString& letters)

@@ -354,17 +354,7 @@ struct FakeTestFixture {
     }
 
     // Stored answer as letters, "-" when nothing is stored.
-    QString stored(int k)
-    {
-        const brimlow::TAnswerRec& a = s().Answers[k];
-        if (!a.Answered)
-            return QStringLiteral("-");
-        QString out;
-        for (int j = 1; j <= 8; ++j)
-            if (a.Chosen[j])
-                out += QChar(u'A' + j - 1);
-        return out;
-    }
+    QString stored(int k) { return support::storedLetters(s().Answers[k]); }
     // The question on show, by the first line of the question text.
     QString shownQuestion() const { return view.questionText.section(QLatin1Char('\n'), 1, 1); }
 };

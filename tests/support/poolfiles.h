@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "pool/pool.h"
+
 namespace support {
 
 // Writes `lines` with CR LF line ends to `name` in `folder` and returns the file's path.
@@ -37,6 +39,18 @@ inline QStringList poolLines(const QStringList& rights, int answers = 4)
         }
     }
     out << QStringLiteral("#");
+    return out;
+}
+
+// A stored answer as letters ("AC"), "-" when nothing is stored.
+inline QString storedLetters(const brimlow::TAnswerRec& a)
+{
+    if (!a.Answered)
+        return QStringLiteral("-");
+    QString out;
+    for (int j = 1; j <= 8; ++j)
+        if (a.Chosen[j])
+            out += QChar(u'A' + j - 1);
     return out;
 }
 

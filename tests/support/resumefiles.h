@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QStringList>
 #include <QTime>
 #include <QtTest>
@@ -36,6 +37,23 @@ inline void copyFile(const QString& from, const QString& to)
 {
     QFile::remove(to);
     QVERIFY2(QFile::copy(from, to), qPrintable(from));
+}
+
+// The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
+// are written, but nobody holds it.
+inline void leaveLockBehind(const QString& path)
+{
+    QByteArray details;
+    {
+        QLockFile held(path);
+        QVERIFY(held.tryLock(0));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        details = f.readAll();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(details), details.size());
 }
 
 } // namespace support
