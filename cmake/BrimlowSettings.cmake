@@ -13,9 +13,13 @@ endif()
 # No path of the build machine in what is built (debug information, __FILE__ in Qt's log and
 # assert macros): the installed program and plugins name their sources relative to the source
 # folder. The build folder comes last, so it wins where it lies inside the source folder. In gdb,
-# `directory <source folder>` finds the sources again.
-target_compile_options(brimlow_settings INTERFACE
-  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+# `directory <source folder>` finds the sources again. Switching it off lets the compiler cache
+# share objects between checkouts in different folders while developing.
+option(BRIMLOW_FILE_PREFIX_MAP "Keep the build machine's paths out of what is built" ON)
+if(BRIMLOW_FILE_PREFIX_MAP)
+  target_compile_options(brimlow_settings INTERFACE
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+endif()
 target_compile_definitions(brimlow_settings INTERFACE
   BRIMLOW_VERSION="${PROJECT_VERSION}"
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)
