@@ -45,6 +45,9 @@ std::string openFailureReason(const std::string& path)
     std::error_code ec;
     if (fs::is_directory(path, ec))
         return "it is a folder";
+    // Opening a named pipe would wait for a writer for ever, and the loader refuses it anyway.
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        return "it cannot be read";
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (in)

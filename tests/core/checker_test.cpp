@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -268,6 +269,24 @@ TEST(Checker, NamedPipePictureIsReportedWithoutBlocking)
     ASSERT_EQ(mkfifo((dir.path() / "pipe.png").c_str(), 0600), 0);
     const PoolReport r = CheckPoolFile(dir.write("pool.bml", "#1\nQ\n#2\nXA\n#4\npipe.png\n#\n"));
     EXPECT_EQ(found(r), (std::vector<Expected>{{E, 6, 1}}));
+}
+
+// A named pipe as the pool must be reported, not opened: the open would wait for a writer for
+// ever. Checked in a child process that an alarm ends, so a blocked check fails instead of hanging.
+TEST(CheckerDeathTest, NamedPipePoolIsReportedWithoutBlocking)
+{
+    TempDir dir;
+    const std::string pipe = dir.file("pipe.bml");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            const PoolReport r = CheckPoolFile(pipe);
+            const bool told = r.findings.size() == 1 && !r.read &&
+                              r.findings[0].message == "cannot open the file: it cannot be read";
+            std::exit(told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Pools the exit-code rows refer to by name.
