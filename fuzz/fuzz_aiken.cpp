@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto s = fuzzing::emptyPool();
     const ImportResult r = ReadAiken(*s, bytes);
     if (!r.ok())
-        fuzzing::fail("fuzz_aiken", "an Aiken read failed: " + r.message);
+        fuzzing::fail("fuzz_aiken", "an Aiken read failed: " + FileErrorText(r.error).toStdString());
     fuzzing::checkPool("fuzz_aiken", bytes, *s, r);
     fuzzing::checkRoundTrip(
         "fuzz_aiken", "GIFT", *s, [](PoolState& p, std::string_view b) { return ReadGift(p, b); },

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto s = fuzzing::emptyPool();
     const ImportResult r = ReadGift(*s, bytes);
     if (!r.ok())
-        fuzzing::fail("fuzz_gift", "a GIFT read failed: " + r.message);
+        fuzzing::fail("fuzz_gift", "a GIFT read failed: " + FileErrorText(r.error).toStdString());
     fuzzing::checkPool("fuzz_gift", bytes, *s, r);
     fuzzing::checkRoundTrip(
         "fuzz_gift", "GIFT", *s, [](PoolState& p, std::string_view b) { return ReadGift(p, b); },

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "interchange/bmlwriter.h"
+#include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "interchange/textconvert.h"
 #include "invariants.h"
@@ -128,7 +129,7 @@ inline void checkPool(const char* target, std::string_view bytes, const PoolStat
     if (!r.ok()) {
         if (s.QuestionCount != 0 || !s.Questions[1].Text.empty())
             fail(target, "a refused file left questions behind");
-        if (r.message.empty())
+        if (FileErrorText(r.error).isEmpty())
             fail(target, "a refused file without a message");
         return;
     }
@@ -163,7 +164,8 @@ void checkRoundTrip(const char* target, const char* format, const PoolState& s, 
     auto back = emptyPool();
     const ImportResult again = read(*back, out.bytes);
     if (!again.ok())
-        fail(target, std::string("its own ") + format + " was refused: " + again.message);
+        fail(target,
+             std::string("its own ") + format + " was refused: " + FileErrorText(again.error).toStdString());
     if (out.questionsWritten != s.QuestionCount)
         fail(target, std::string(format) + ": " + std::to_string(out.questionsWritten) + " of " +
                          std::to_string(s.QuestionCount) + " written");

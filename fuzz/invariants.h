@@ -89,7 +89,8 @@ inline std::string brokenText(std::string_view s, bool multiLine, const std::str
 inline std::string brokenPoolInvariant(const PoolState& s, const LoadResult& r)
 {
     if (!r.ok())
-        return "a load from memory failed: " + r.message;
+        return "a load from memory failed (error kind " + std::to_string(static_cast<int>(r.error.kind)) +
+               ")";
     if (s.QuestionCount < 0 || s.QuestionCount > MaxQuestions)
         return "QuestionCount " + std::to_string(s.QuestionCount) + " is out of 0..500";
     if (r.tooManyQuestions && s.QuestionCount != MaxQuestions)

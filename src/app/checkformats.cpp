@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "interchange/textconvert.h"
 #include "pool/pool.h"
@@ -51,7 +52,7 @@ std::optional<PoolReport> CheckOtherFormat(const std::string& path)
     if (!r.ok())
         findings.push_back({Severity::Error, 0, 0,
                             r.issues.empty()
-                                ? r.message
+                                ? FileErrorText(r.error).toStdString()
                                 : "no question can be read, so the program does not open the file"});
     for (const ImportIssue& i : r.issues) {
         if (i.skipped)

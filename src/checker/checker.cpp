@@ -40,19 +40,10 @@ std::string plural(std::size_t n, const char* word)
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-std::string openFailureReason(const std::string& path)
+// Why the loader could not open a pool, from the error it gave (folders are told apart before).
+std::string openFailureReason(const FileError& e)
 {
-    std::error_code ec;
-    if (fs::is_directory(path, ec))
-        return "it is a folder";
-    // Opening a named pipe would wait for a writer for ever, and the loader refuses it anyway.
-    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
-        return "it cannot be read";
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (in)
-        return "it cannot be read";
-    return errno != 0 ? std::strerror(errno) : "it cannot be read";
+    return e.systemError != 0 ? std::strerror(e.systemError) : "it cannot be read";
 }
 
 // The lines the events point at, read from the loaded bytes by the loader's own line reader.
@@ -398,15 +389,18 @@ PoolReport CheckPoolFile(const std::string& path)
     const LoadResult result = LoadQuestionFile(*state, path, &log);
     switch (result.status) {
     case LoadStatus::CannotOpen:
-        r.findings.push_back({Severity::Error, 0, 0, "cannot open the file: " + openFailureReason(path)});
+        r.findings.push_back(
+            {Severity::Error, 0, 0, "cannot open the file: " + openFailureReason(result.error)});
         return r;
     case LoadStatus::Enciphered:
         r.findings.push_back(
             {Severity::Error, 0, 0, "enciphered pools (.bmx) are not available in this version"});
         return r;
     case LoadStatus::ReadError:
+        // The command line speaks English; these are the window's words for the error.
         r.findings.push_back({Severity::Error, 0, 0,
-                              "reading stopped early, so the rest of the file is lost: " + result.message});
+                              "reading stopped early, so the rest of the file is lost: Database " + path +
+                                  " can't be read: " + std::strerror(result.error.systemError)});
         break;
     case LoadStatus::Ok:
         break;

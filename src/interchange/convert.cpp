@@ -10,6 +10,7 @@
 
 #include "interchange/aiken.h"
 #include "interchange/bmlwriter.h"
+#include "interchange/fileerrortext.h"
 #include "interchange/gift.h"
 #include "interchange/interchange.h"
 #include "interchange/moodlexml.h"
@@ -126,7 +127,7 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     const std::string outFolder = absoluteFolderOf(out);
     const ImportResult read = LoadAnyQuestionFile(*state, in, outFolder);
     if (!read.ok()) {
-        err << "brimlow: " << read.message << '\n';
+        err << "brimlow: " << u8(FileErrorText(read.error)) << '\n';
         return 2;
     }
     if (read.format == QuestionFileFormat::Bml && state->QuestionCount == 0) {

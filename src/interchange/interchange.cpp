@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -67,19 +66,19 @@ ImportResult fromLoadResult(const LoadResult& r)
 {
     ImportResult out;
     out.status = r.status;
-    out.message = r.message;
+    out.error = r.error;
     out.format = QuestionFileFormat::Bml;
     out.tooManyQuestions = r.tooManyQuestions;
     return out;
 }
 
-ImportResult failure(PoolState& s, LoadStatus status, std::string message, QuestionFileFormat format)
+ImportResult failure(PoolState& s, FileError error, QuestionFileFormat format)
 {
     ResetPool(s);
     s.QuestionCount = 0;
     ImportResult r;
-    r.status = status;
-    r.message = std::move(message);
+    r.status = StatusOf(error);
+    r.error = std::move(error);
     r.format = format;
     return r;
 }
@@ -169,18 +168,20 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
     if (ext == "bml" || ext == "bmx")
         return fromLoadResult(LoadQuestionFile(s, path));
 
-    const std::string cannotOpen = "Database " + path + " can't be open";
+    using Kind = FileError::Kind;
+    const auto fileError = [&path](Kind kind, int systemError) {
+        return FileError{kind, path, 0, systemError, {}};
+    };
     std::error_code ec;
     // Only regular files: a FIFO would block for ever and a device never end.
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return failure(s, LoadStatus::CannotOpen, cannotOpen, QuestionFileFormat::Gift);
+        return failure(s, fileError(Kind::CannotOpen, path.empty() ? ENOENT : ec.value()),
+                       QuestionFileFormat::Gift);
     std::string bytes;
     errno = 0;
     if (const int err = readFile(path, bytes); err != 0) {
-        if (err == ENOENT || err == EACCES)
-            return failure(s, LoadStatus::CannotOpen, cannotOpen, QuestionFileFormat::Gift);
-        return failure(s, LoadStatus::ReadError, "Database " + path + " can't be read: " + std::strerror(err),
-                       QuestionFileFormat::Gift);
+        const Kind kind = err == ENOENT || err == EACCES ? Kind::CannotOpen : Kind::ReadError;
+        return failure(s, fileError(kind, err), QuestionFileFormat::Gift);
     }
 
     const QuestionFileFormat format = DetectQuestionFileFormat(path, bytes);
@@ -210,24 +211,23 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
             break;
         }
     } catch (const std::bad_alloc&) {
-        return failure(s, LoadStatus::ReadError,
-                       "Database " + path + " can't be read: " + std::strerror(ENOMEM), format);
+        return failure(s, fileError(Kind::ReadError, ENOMEM), format);
     }
-    if (!r.ok())
-        return failure(s, r.status, u8(Interchange::tr("Cannot read %1: %2").arg(qs(path), qs(r.message))),
-                       format);
+    if (!r.ok()) {
+        r.error.path = path;
+        return failure(s, std::move(r.error), format);
+    }
     if (s.QuestionCount == 0) {
+        FileError none = fileError(Kind::NoQuestions, 0);
         const auto firstSkip =
             std::find_if(r.issues.begin(), r.issues.end(), [](const ImportIssue& i) { return i.skipped; });
-        const QString reason =
-            firstSkip == r.issues.end()
-                ? Interchange::tr("it holds no questions")
-                : Interchange::tr("line %1: %2").arg(firstSkip->line).arg(qs(firstSkip->reason));
-        ImportResult none = failure(
-            s, LoadStatus::ReadError,
-            u8(Interchange::tr("No question could be read from %1: %2").arg(qs(path), reason)), format);
-        none.issues = std::move(r.issues); // the checker lists them all
-        return none;
+        if (firstSkip != r.issues.end()) {
+            none.line = firstSkip->line;
+            none.detail = firstSkip->reason;
+        }
+        ImportResult refused = failure(s, std::move(none), format);
+        refused.issues = std::move(r.issues); // the checker lists them all
+        return refused;
     }
     s.PoolFolder = PoolFolderOf(path);
     return r;
@@ -265,8 +265,9 @@ std::string ImportReportText(const ImportResult& r)
     if (r.tooManyQuestions && r.questionsNotLoaded > 0)
         lines << Interchange::tr("Only the first 500 questions were loaded; %n more were not.", nullptr,
                                  r.questionsNotLoaded);
-    else if (r.tooManyQuestions)
-        lines << qs(TooManyQuestionsMessage); // a .bml pool: the loader does not count the rest
+    else if (r.tooManyQuestions) // a .bml pool: the loader does not count the rest
+        lines << QCoreApplication::translate(
+            "TestRun", "This pool has more than 500 questions; only the first 500 are loaded.");
     return u8(lines.join(u'\n'));
 }
 

@@ -19,11 +19,11 @@ struct ImportIssue {
     bool skipped = true; // false: the question was taken, changed as `reason` says
 };
 
-// How reading a question file ended. Messages are ready to show; the caller picks the box as for
-// LoadResult: CannotOpen and ReadError an error box, Enciphered a plain message.
+// How reading a question file ended. The caller picks the box as for LoadResult (CannotOpen and
+// ReadError an error box, Enciphered a plain message) and words the error with FileErrorText.
 struct ImportResult {
     LoadStatus status = LoadStatus::Ok;
-    std::string message; // empty when Ok
+    FileError error; // kind None when Ok
     QuestionFileFormat format = QuestionFileFormat::Bml;
     bool tooManyQuestions = false; // only the first 500 questions were loaded
     int questionsNotLoaded = 0;    // questions past the 500th (not counted for .bml pools)

@@ -454,9 +454,8 @@ ImportResult ReadMoodleXml(PoolState& s, std::string_view bytes, const ImportOpt
         s.QuestionCount = 0;
         result = {};
         result.format = QuestionFileFormat::MoodleXml;
-        result.status = LoadStatus::ReadError;
-        result.message = u8(
-            Interchange::tr("Moodle XML error in line %1: %2").arg(failure->line).arg(qs(failure->message)));
+        result.error = {FileError::Kind::MalformedXml, {}, failure->line, 0, failure->message};
+        result.status = StatusOf(result.error);
         return result;
     }
     builder.finish();

@@ -418,18 +418,26 @@ std::string PoolFolderOf(const std::string& path)
 
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
 {
-    const LoadResult cannotOpen{LoadStatus::CannotOpen, "Database " + path + " can't be open", false};
+    const auto failed = [&path](FileError::Kind kind, int systemError) {
+        LoadResult r;
+        r.error = {kind, path, 0, systemError, {}};
+        r.status = StatusOf(r.error);
+        return r;
+    };
     std::error_code ec;
     // Only regular files: opening a FIFO blocks for ever, and a device such as /dev/zero never ends.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return cannotOpen;
+    if (path.empty())
+        return failed(FileError::Kind::CannotOpen, ENOENT);
+    if (!std::filesystem::is_regular_file(path, ec))
+        return failed(FileError::Kind::CannotOpen, ec.value());
+    errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return cannotOpen;
+        return failed(FileError::Kind::CannotOpen, errno);
 
     s.Enciphered = hasEncipheredExtension(path);
     if (s.Enciphered)
-        return {LoadStatus::Enciphered, std::string(EncipheredMessage), false};
+        return failed(FileError::Kind::Enciphered, 0);
 
     // The encoding is decided over the whole file, so it is read into memory first.
     std::string bytes;
@@ -447,12 +455,12 @@ LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
         // Half a pool is no pool: leave it empty, as the open command handed it over.
         ResetPool(s);
         s.QuestionCount = 0;
-        return {LoadStatus::ReadError, "Database " + path + " can't be read: " + std::strerror(ENOMEM),
-                false};
+        return failed(FileError::Kind::ReadError, ENOMEM);
     }
     if (err != 0) {
-        result.status = LoadStatus::ReadError;
-        result.message = "Database " + path + " can't be read: " + std::strerror(err);
+        const bool tooMany = result.tooManyQuestions;
+        result = failed(FileError::Kind::ReadError, err);
+        result.tooManyQuestions = tooMany;
         return result;
     }
     loaded(s);

@@ -5,28 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "pool/fileerror.h"
 #include "pool/pool.h"
 
 namespace brimlow {
 
-// How a load ended. Messages for the user are ready to show; the caller picks the box.
-enum class LoadStatus {
-    Ok,          // loaded; see LoadResult::tooManyQuestions
-    CannotOpen,  // error box: message is "Database <name> can't be open"
-    Enciphered,  // plain message: "Not available in this version."
-    ReadError,   // error box with message; the questions read before the error stay loaded
-};
-
 struct LoadResult {
     LoadStatus status = LoadStatus::Ok;
-    std::string message;            // empty when Ok
-    bool tooManyQuestions = false;  // more than 500 "#1" lines: tell the user TooManyQuestionsMessage
+    FileError error;               // kind None when Ok
+    bool tooManyQuestions = false; // more than 500 "#1" lines: only the first 500 were loaded
     bool ok() const { return status == LoadStatus::Ok; }
 };
-
-inline constexpr std::string_view TooManyQuestionsMessage =
-    "This pool has more than 500 questions; only the first 500 are loaded.";
-inline constexpr std::string_view EncipheredMessage = "Not available in this version.";
 
 // What the reader met on its way, for the pool checker. Line numbers count from 1.
 struct LoadEvent {

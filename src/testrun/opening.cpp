@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "pool/loader.h"
 #include "testrun/resumefile.h"
@@ -18,9 +19,16 @@ brimlow::ImportResult readAsPool(brimlow::PoolState& s, const std::string& path,
     const brimlow::LoadResult loaded = brimlow::LoadQuestionFile(s, path);
     brimlow::ImportResult r;
     r.status = loaded.status;
-    r.message = loaded.message;
+    r.error = loaded.error;
     r.tooManyQuestions = loaded.tooManyQuestions;
     return r;
+}
+
+std::string poolReport(const brimlow::ImportResult& r)
+{
+    return r.tooManyQuestions
+               ? TestRun::tr("This pool has more than 500 questions; only the first 500 are loaded.").toStdString()
+               : std::string();
 }
 
 } // namespace
@@ -30,7 +38,7 @@ TestRun::TestRun(TestView& v, QObject* parent, QuestionFileReader reader)
       st(std::make_unique<brimlow::PoolState>())
 {
     if (!readQuestionFile.read)
-        readQuestionFile = {readAsPool, [](const brimlow::ImportResult&) { return std::string(); }};
+        readQuestionFile = {readAsPool, poolReport};
 }
 
 TestRun::~TestRun() = default;
@@ -108,30 +116,19 @@ bool TestRun::loadPool(const QString& file)
     const std::string encoded = QFile::encodeName(file).toStdString();
     // .bml and .bmx go to the pool loader unchanged; GIFT, Aiken and Moodle XML are read by content.
     const brimlow::ImportResult r = readQuestionFile.read(*st, encoded, pictureCacheFolder());
-    const bool pool = r.format == brimlow::QuestionFileFormat::Bml;
-    const QString text = QString::fromStdString(r.message);
-    // The loader speaks English; its known messages are rebuilt here in the user's language.
-    const QString shownPath = QString::fromStdString(encoded);
-    const QString readPrefix = QStringLiteral("Database ") + shownPath + QStringLiteral(" can't be read: ");
     switch (r.status) {
     case brimlow::LoadStatus::CannotOpen:
-        box(BoxKind::Error, tr("Database %1 can't be open").arg(shownPath));
-        return false;
     case brimlow::LoadStatus::ReadError:
-        box(BoxKind::Error, text.startsWith(readPrefix)
-                                ? tr("Database %1 can't be read: %2").arg(shownPath, text.mid(readPrefix.size()))
-                                : text);
+        box(BoxKind::Error, brimlow::FileErrorText(r.error));
         return false;
     case brimlow::LoadStatus::Enciphered:
-        box(BoxKind::Message, tr("Not available in this version."));
+        box(BoxKind::Message, brimlow::FileErrorText(r.error));
         return false;
     case brimlow::LoadStatus::Ok:
         break;
     }
-    if (pool && r.tooManyQuestions)
-        box(BoxKind::Message, tr("This pool has more than 500 questions; only the first 500 are loaded."));
-    // Another format: what could not be taken over, and the questions past 500, in one box.
-    if (const std::string report = pool ? std::string() : readQuestionFile.report(r); !report.empty())
+    // What could not be taken over, and the questions past 500, in one box.
+    if (const std::string report = readQuestionFile.report(r); !report.empty())
         box(BoxKind::Message, QString::fromStdString(report));
     return true;
 }

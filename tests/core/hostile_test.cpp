@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,7 +101,7 @@ struct PoolCase {
     const char* name;
     MakeFile file;
     LoadStatus status;
-    const char* messageEnd; // after "Database <path>", when the load fails
+    int systemError; // of the error, when the load fails
     int questions = 0;
     bool tooMany = false;
     bool windows1252 = false;
@@ -108,14 +109,14 @@ struct PoolCase {
 };
 
 const PoolCase poolCases[] = {
-    {"Binary", dataFile("binary.bml"), LoadStatus::Ok, "", 0, false, true},
-    {"NulBytes", dataFile("nul-bytes.bml"), LoadStatus::Ok, ""},
-    {"NulBytesInsideLines", dataFile("nul-inside.bml"), LoadStatus::Ok, "", 1, false, false,
+    {"Binary", dataFile("binary.bml"), LoadStatus::Ok, 0, 0, false, true},
+    {"NulBytes", dataFile("nul-bytes.bml"), LoadStatus::Ok, 0},
+    {"NulBytesInsideLines", dataFile("nul-inside.bml"), LoadStatus::Ok, 0, 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text, std::string("\r\nQ\0\0\r\n\r\n A\r\n\0B", 15));
          EXPECT_EQ(RightLetters(s.Questions[1]), " A");
      }},
-    {"EveryBlockUnterminated", dataFile("unterminated.bml"), LoadStatus::Ok, "", 3, false, false,
+    {"EveryBlockUnterminated", dataFile("unterminated.bml"), LoadStatus::Ok, 0, 3, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.PoolCopyright, "(c) us");
          EXPECT_EQ(RightLetters(s.Questions[1]), " A");
@@ -126,13 +127,13 @@ const PoolCase poolCases[] = {
          EXPECT_EQ(s.Questions[3].Text, "\r\nThird\r\n\r\n only");
          EXPECT_EQ(s.Questions[3].AnswerCount, 1);
      }},
-    {"HeaderKeysAndNoQuestions", dataFile("header-only.bml"), LoadStatus::Ok, "", 0, false, false,
+    {"HeaderKeysAndNoQuestions", dataFile("header-only.bml"), LoadStatus::Ok, 0, 0, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.PoolCopyright, "Hostile files");
          EXPECT_EQ(s.PoolName, "No questions");
          EXPECT_EQ(s.PoolTime, "never");
      }},
-    {"InvalidUtf8InTheMiddle", dataFile("invalid-utf8-middle.bml"), LoadStatus::Ok, "", 3, false, true,
+    {"InvalidUtf8InTheMiddle", dataFile("invalid-utf8-middle.bml"), LoadStatus::Ok, 0, 3, false, true,
      [](const PoolState& s) {
          // The whole file is Windows-1252, so the UTF-8 bytes before the bad one read as two letters.
          EXPECT_EQ(s.PoolName, "Umlaut \xC3\x83\xC2\xA4");
@@ -143,38 +144,38 @@ const PoolCase poolCases[] = {
          EXPECT_EQ(s.Questions[2].Picture, "p.png");
          EXPECT_EQ(RightLetters(s.Questions[3]), " A");
      }},
-    {"HundredThousandQuestionLines", written([] { return repeat("#1\r\n", 100000); }), LoadStatus::Ok, "",
-     500, true, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
+    {"HundredThousandQuestionLines", written([] { return repeat("#1\r\n", 100000); }), LoadStatus::Ok, 0, 500,
+     true, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[500].AnswerCount, 0); }},
     {"PictureNameOf10000Characters",
-     written([] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("a", 10000) + "\n#\n"; }), LoadStatus::Ok, "", 1,
+     written([] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("a", 10000) + "\n#\n"; }), LoadStatus::Ok, 0, 1,
      false, false, [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("a", 255)); }},
     {"PictureNameOf10000ThreeByteCharacters",
      written([] { return "#1\nQ\n#2\nXA\n#4\n" + repeat("\xE2\x82\xAC", 10000) + "\n#\n"; }), LoadStatus::Ok,
-     "", 1, false, false,
+     0, 1, false, false,
      [](const PoolState& s) { EXPECT_EQ(s.Questions[1].Picture, repeat("\xE2\x82\xAC", 255)); }},
     {"QuestionOfAMillionLines", written([] { return "#1\n" + repeat("line\n", 1000000) + "#2\nXA\n#\n"; }),
-     LoadStatus::Ok, "", 1, false, false,
+     LoadStatus::Ok, 0, 1, false, false,
      [](const PoolState& s) {
          EXPECT_EQ(s.Questions[1].Text.size(), 6u * 1000000 + 2 + 4);
          EXPECT_EQ(RightLetters(s.Questions[1]), " A");
      }},
     // Files that are no pool at all: refused at once, without reading for ever or blocking.
     {"DeviceThatNeverEnds", [](const Scratch&) { return std::string("/dev/zero"); }, LoadStatus::CannotOpen,
-     " can't be open"},
+     0},
     {"NamedPipe",
      [](const Scratch& scratch) {
          const std::string path = scratch.path("pipe.bml");
          EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
          return path;
      },
-     LoadStatus::CannotOpen, " can't be open"},
+     LoadStatus::CannotOpen, 0},
     {"SparseFileOf300MB",
      [](const Scratch& scratch) {
          const std::string path = scratch.write("sparse.bml", "#1\nQ\n#2\nXA\n#\n");
          fs::resize_file(path, std::uintmax_t{300} << 20); // takes no disk space
          return path;
      },
-     LoadStatus::ReadError, " can't be read: File too large"},
+     LoadStatus::ReadError, EFBIG},
 };
 
 void PrintTo(const PoolCase& c, std::ostream* os)
@@ -193,11 +194,13 @@ TEST_P(HostilePool, LoadsWithItsExpectedResult)
     auto s = std::make_unique<PoolState>();
     LoadLog log;
     const LoadResult r = LoadQuestionFile(*s, path, &log);
-    ASSERT_EQ(r.status, c.status) << r.message;
-    if (r.ok())
+    ASSERT_EQ(r.status, c.status) << "error kind " << static_cast<int>(r.error.kind);
+    if (r.ok()) {
         EXPECT_EQ(invariants::brokenPoolInvariant(*s, r), "");
-    else
-        EXPECT_EQ(r.message, "Database " + path + c.messageEnd);
+    } else {
+        EXPECT_EQ(r.error.path, path);
+        EXPECT_EQ(r.error.systemError, c.systemError);
+    }
     EXPECT_EQ(s->QuestionCount, c.questions);
     EXPECT_EQ(r.tooManyQuestions, c.tooMany);
     EXPECT_EQ(log.windows1252, c.windows1252);
@@ -258,7 +261,7 @@ TEST(HostileMemory, OneLineOf200MBLoadsWithNoQuestionInBoundedMemory)
     const LoadResult r = LoadQuestionFile(*s, path, &log);
     const long peak = peakRssKib();
 
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(s->QuestionCount, 0);
     EXPECT_TRUE(log.windows1252);
     EXPECT_EQ(invariants::brokenPoolInvariant(*s, r), "");

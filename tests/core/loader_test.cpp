@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,7 +25,7 @@ std::unique_ptr<PoolState> load(std::string_view bytes, LoadLog* log = nullptr)
 {
     auto s = std::make_unique<PoolState>();
     const LoadResult r = LoadQuestionBytes(*s, bytes, log);
-    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_TRUE(r.ok());
     return s;
 }
 
@@ -415,7 +416,7 @@ TEST(LoaderFile, LoadsAPoolFileAndNotesItsFolder)
     // A relative name: the folder is still stored absolute, for pictures named in the pool.
     const std::string path = fs::relative(DataDir + "/planets.bml").string();
     const LoadResult r = LoadQuestionFile(*s, path);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.tooManyQuestions);
     expectQuestions(*s, {{"\r\nHow many planets circle the Sun?\r\n\r\n A: seven\r\n B: eight\r\n C: nine",
                           " B", 3, "Pluto counts as a dwarf planet since 2006.\r\n", ""},
@@ -435,7 +436,7 @@ TEST(LoaderFile, ExamplePoolLoadsClean)
     auto s = std::make_unique<PoolState>();
     LoadLog log;
     const LoadResult r = LoadQuestionFile(*s, BRIMLOW_SOURCE_DIR "/examples/solar-system.bml", &log);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok());
     EXPECT_GE(s->QuestionCount, 10);
     EXPECT_EQ(s->PoolName, "The solar system");
     EXPECT_NE(PoolInfoText(*s), "Copyright: not available.");
@@ -484,8 +485,8 @@ TEST(LoaderFile, HeldBackLineDoesNotCarryIntoTheNextLoad)
 struct FailCase {
     const char* name;
     std::string path;
-    LoadStatus status;
-    std::string message; // empty: "Database <path> can't be open"
+    FileError::Kind kind;
+    int systemError;
 };
 
 class LoaderFileFails : public testing::TestWithParam<FailCase> {};
@@ -496,26 +497,28 @@ TEST_P(LoaderFileFails, LeavesThePoolEmpty)
     auto s = std::make_unique<PoolState>();
     s->WrongCount = 7;
     const LoadResult r = LoadQuestionFile(*s, c.path);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.message, c.message.empty() ? "Database " + c.path + " can't be open" : c.message);
+    EXPECT_EQ(r.error.kind, c.kind);
+    EXPECT_EQ(r.status, StatusOf(r.error));
+    EXPECT_EQ(r.error.path, c.path);
+    EXPECT_EQ(r.error.line, 0);
+    EXPECT_EQ(r.error.systemError, c.systemError);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(s->QuestionCount, 0);
     EXPECT_TRUE(s->Questions[1].Text.empty());
     EXPECT_EQ(s->WrongCount, 7);
-    EXPECT_EQ(s->Enciphered, c.status == LoadStatus::Enciphered);
+    EXPECT_EQ(s->Enciphered, c.kind == FileError::Kind::Enciphered);
 }
 
+using K = FileError::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Failures, LoaderFileFails,
-    testing::Values(FailCase{"MissingFile", DataDir + "/no-such-pool.bml", LoadStatus::CannotOpen, ""},
-                    FailCase{"EmptyName", "", LoadStatus::CannotOpen, ""},
-                    FailCase{"Directory", DataDir, LoadStatus::CannotOpen, ""},
-                    FailCase{"EncipheredLowerCase", DataDir + "/enciphered.bmx", LoadStatus::Enciphered,
-                             "Not available in this version."},
-                    FailCase{"EncipheredUpperCase", DataDir + "/UPPER.BMX", LoadStatus::Enciphered,
-                             "Not available in this version."},
+    testing::Values(FailCase{"MissingFile", DataDir + "/no-such-pool.bml", K::CannotOpen, ENOENT},
+                    FailCase{"EmptyName", "", K::CannotOpen, ENOENT},
+                    FailCase{"Directory", DataDir, K::CannotOpen, 0},
+                    FailCase{"EncipheredLowerCase", DataDir + "/enciphered.bmx", K::Enciphered, 0},
+                    FailCase{"EncipheredUpperCase", DataDir + "/UPPER.BMX", K::Enciphered, 0},
                     // The file is opened before its extension is looked at.
-                    FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", LoadStatus::CannotOpen, ""}),
+                    FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", K::CannotOpen, ENOENT}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LoaderFile, ReadErrorIsReported)
@@ -528,7 +531,9 @@ TEST(LoaderFile, ReadErrorIsReported)
     s->WrongCount = 3;
     const LoadResult r = LoadQuestionFile(*s, path);
     EXPECT_EQ(r.status, LoadStatus::ReadError);
-    EXPECT_TRUE(r.message.starts_with("Database /proc/self/mem can't be read: ")) << r.message;
+    EXPECT_EQ(r.error.kind, FileError::Kind::ReadError);
+    EXPECT_EQ(r.error.path, path);
+    EXPECT_EQ(r.error.systemError, EIO);
     EXPECT_EQ(s->QuestionCount, 0);
     EXPECT_EQ(s->WrongCount, 3); // only a load that succeeds starts the count afresh
 }

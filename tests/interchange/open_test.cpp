@@ -3,6 +3,8 @@
 // and the text of the box that lists skipped questions.
 #include "support.h"
 
+#include <cerrno>
+
 namespace brimlow::testing {
 namespace {
 
@@ -59,7 +61,7 @@ TEST_P(OpenTest, ChoosesTheFormatByExtensionAndContent)
     EXPECT_EQ(DetectQuestionFileFormat(path.string(), c.bytes), c.format);
     auto s = emptyPool();
     const ImportResult r = LoadAnyQuestionFile(*s, path.string(), (folder.path() / "cache").string());
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << errorText(r);
     EXPECT_EQ(r.format, c.format);
     EXPECT_EQ(s->QuestionCount, c.questions);
     EXPECT_EQ(fs::path(s->PoolFolder), folder.path());
@@ -75,20 +77,27 @@ struct OpenErrorCase {
     std::string bytes; // "" with `create` false: no file at all
     bool create;
     LoadStatus status;
+    FileError::Kind kind;
+    int line;
     std::string messagePart;
 };
 
+using Kind = FileError::Kind;
 const std::vector<OpenErrorCase> OpenErrorCases = {
-    {"Missing", "gone.gift", "", false, LoadStatus::CannotOpen, "gone.gift can't be open"},
-    {"MissingBml", "gone.bml", "", false, LoadStatus::CannotOpen, "gone.bml can't be open"},
-    {"Enciphered", "pool.bmx", Bml, true, LoadStatus::Enciphered, "Not available in this version."},
-    {"GiftWithoutQuestions", "quiz.gift", "Who?{=nobody}\n", true, LoadStatus::ReadError,
-     "No question could be read from"},
+    {"Missing", "gone.gift", "", false, LoadStatus::CannotOpen, Kind::CannotOpen, 0,
+     "gone.gift can't be open"},
+    {"MissingBml", "gone.bml", "", false, LoadStatus::CannotOpen, Kind::CannotOpen, 0,
+     "gone.bml can't be open"},
+    {"Enciphered", "pool.bmx", Bml, true, LoadStatus::Enciphered, Kind::Enciphered, 0,
+     "Not available in this version."},
+    {"GiftWithoutQuestions", "quiz.gift", "Who?{=nobody}\n", true, LoadStatus::ReadError, Kind::NoQuestions,
+     1, "No question could be read from"},
     {"FirstReasonNamed", "quiz.gift", "// only skipped ones\nWho?{=nobody}\n\nWhen?{#1}\n", true,
-     LoadStatus::ReadError, "line 2: short answer question"},
-    {"EmptyFile", "quiz.txt", "", true, LoadStatus::ReadError, "it holds no questions"},
-    {"BrokenXml", "quiz.xml", "<quiz><question>", true, LoadStatus::ReadError, "Moodle XML error in line 1"},
-    {"Folder", "folder.gift", "", true, LoadStatus::CannotOpen, "can't be open"},
+     LoadStatus::ReadError, Kind::NoQuestions, 2, "line 2: short answer question"},
+    {"EmptyFile", "quiz.txt", "", true, LoadStatus::ReadError, Kind::NoQuestions, 0, "it holds no questions"},
+    {"BrokenXml", "quiz.xml", "<quiz><question>", true, LoadStatus::ReadError, Kind::MalformedXml, 1,
+     "Moodle XML error in line 1"},
+    {"Folder", "folder.gift", "", true, LoadStatus::CannotOpen, Kind::CannotOpen, 0, "can't be open"},
 };
 
 class OpenErrorTest : public ::testing::TestWithParam<OpenErrorCase> {};
@@ -105,9 +114,12 @@ TEST_P(OpenErrorTest, GivesAMessageNamingTheFileAndAnEmptyPool)
     auto s = emptyPool();
     const ImportResult r = LoadAnyQuestionFile(*s, path.string(), {});
     EXPECT_EQ(r.status, c.status);
-    EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << r.message;
+    EXPECT_EQ(r.error.kind, c.kind);
+    EXPECT_EQ(r.error.path, path.string());
+    EXPECT_EQ(r.error.line, c.line);
+    EXPECT_NE(errorText(r).find(c.messagePart), std::string::npos) << errorText(r);
     if (c.status != LoadStatus::Enciphered) {
-        EXPECT_NE(r.message.find(c.file), std::string::npos) << r.message;
+        EXPECT_NE(errorText(r).find(c.file), std::string::npos) << errorText(r);
     }
     EXPECT_EQ(s->QuestionCount, 0);
 }
@@ -124,8 +136,56 @@ TEST(OpenLimits, FileOver256MegabytesIsRefusedBeforeItIsRead)
     auto s = emptyPool();
     const ImportResult r = LoadAnyQuestionFile(*s, path.string(), {});
     EXPECT_EQ(r.status, LoadStatus::ReadError);
-    EXPECT_NE(r.message.find("File too large"), std::string::npos) << r.message;
+    EXPECT_EQ(r.error.systemError, EFBIG);
+    EXPECT_NE(errorText(r).find("File too large"), std::string::npos) << errorText(r);
 }
+
+// --- The words for an error ------------------------------------------------------------------------
+
+struct ErrorTextCase {
+    const char* name;
+    FileError error;
+    std::string text;
+};
+
+const std::vector<ErrorTextCase> ErrorTextCases = {
+    {"None", {}, ""},
+    {"CannotOpen", {Kind::CannotOpen, "/p/gone.bml", 0, ENOENT, {}}, "Database /p/gone.bml can't be open"},
+    {"Enciphered", {Kind::Enciphered, "/p/pool.bmx", 0, 0, {}}, "Not available in this version."},
+    {"ReadError",
+     {Kind::ReadError, "/p/big.bml", 0, EFBIG, {}},
+     "Database /p/big.bml can't be read: File too large"},
+    {"OutOfMemory",
+     {Kind::ReadError, "/p/a.gift", 0, ENOMEM, {}},
+     "Database /p/a.gift can't be read: Cannot allocate memory"},
+    {"MalformedXml",
+     {Kind::MalformedXml, "/p/q.xml", 3, 0, "Opening and ending tag mismatch."},
+     "Cannot read /p/q.xml: Moodle XML error in line 3: Opening and ending tag mismatch."},
+    {"NoQuestions",
+     {Kind::NoQuestions, "/p/e.gift", 0, 0, {}},
+     "No question could be read from /p/e.gift: it holds no questions"},
+    {"NoQuestionsFirstSkipped",
+     {Kind::NoQuestions, "/p/e.gift", 7, 0, "essay question"},
+     "No question could be read from /p/e.gift: line 7: essay question"},
+    // A path is no pattern: its "%1" stays as it is.
+    {"PercentInPath",
+     {Kind::ReadError, "/p/100%1.bml", 0, EIO, {}},
+     "Database /p/100%1.bml can't be read: Input/output error"},
+    {"Utf8Path",
+     {Kind::CannotOpen, "/p/\xC3\xBC.bml", 0, EACCES, {}},
+     "Database /p/\xC3\xBC.bml can't be open"},
+};
+
+class ErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
+
+// Byte for byte what the window's box and the command line said before errors became values.
+TEST_P(ErrorTextTest, WordsEveryKindAsTheProgramAlwaysDid)
+{
+    EXPECT_EQ(FileErrorText(GetParam().error).toStdString(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ErrorTextTest, ::testing::ValuesIn(ErrorTextCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(OpenPictures, EmbeddedPicturesGoIntoTheGivenFolder)
 {
@@ -186,7 +246,7 @@ const std::vector<ReportCase> ReportCases = {
          r.tooManyQuestions = true;
          return r;
      }(),
-     std::string(TooManyQuestionsMessage)},
+     "This pool has more than 500 questions; only the first 500 are loaded."},
 };
 
 class ReportTest : public ::testing::TestWithParam<ReportCase> {};

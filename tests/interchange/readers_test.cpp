@@ -193,7 +193,7 @@ TEST_P(ReaderTest, GivesThePoolOfTheSameBmlFile)
     const ReaderCase& c = GetParam();
     auto s = emptyPool();
     const ImportResult r = readWith(c.reader, *s, readBytes(DataDir / c.file));
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << errorText(r);
     expectSameQuestions(*s, *poolFromBml(c.expectedBml));
     expectIssues(r.issues, c.issues);
     EXPECT_FALSE(r.tooManyQuestions);
@@ -247,7 +247,7 @@ TEST(MoodlePictures, EmbeddedPictureIsWrittenUnderItsContentHash)
     ImportOptions options;
     options.pictureFolder = folder.path().string();
     const ImportResult r = ReadMoodleXml(*s, readBytes(DataDir / "moodle/picture.xml"), options);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << errorText(r);
     ASSERT_EQ(s->QuestionCount, 3);
 
     const fs::path first = s->Questions[1].Picture;
@@ -333,7 +333,8 @@ TEST_P(BadXmlTest, IsRefusedWithTheLineAndLeavesNoQuestion)
     s->QuestionCount = 0;
     const ImportResult r = ReadMoodleXml(*s, c.xml);
     EXPECT_EQ(r.status, LoadStatus::ReadError);
-    EXPECT_NE(r.message.find(c.messagePart), std::string::npos) << r.message;
+    EXPECT_EQ(r.error.kind, FileError::Kind::MalformedXml);
+    EXPECT_NE(errorText(r).find(c.messagePart), std::string::npos) << errorText(r);
     EXPECT_EQ(s->QuestionCount, 0);
     EXPECT_TRUE(s->Questions[1].Text.empty());
 }
@@ -345,7 +346,7 @@ TEST(MoodleLimits, NestingOf32ElementsIsRead)
 {
     auto s = emptyPool();
     const ImportResult r = ReadMoodleXml(*s, nested(31));
-    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_TRUE(r.ok()) << errorText(r);
 }
 
 // --- At most 500 questions: the rest is counted -------------------------------------------------
@@ -382,7 +383,7 @@ TEST_P(ManyQuestionsTest, LoadsTheFirst500AndCountsTheRest)
             file += "</quiz>\n";
         auto s = emptyPool();
         const ImportResult r = readWith(c.reader, *s, file);
-        ASSERT_TRUE(r.ok()) << r.message;
+        ASSERT_TRUE(r.ok()) << errorText(r);
         EXPECT_EQ(s->QuestionCount, std::min(total, 500));
         EXPECT_EQ(r.questionsNotLoaded, std::max(0, total - 500));
         EXPECT_EQ(r.tooManyQuestions, total > 500);

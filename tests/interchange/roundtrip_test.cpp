@@ -74,7 +74,7 @@ TEST(RoundTrip, BmlThroughMoodleXmlAndBack)
     ImportOptions options;
     options.pictureFolder = folder.path().string();
     const ImportResult r = ReadMoodleXml(*back, xml.bytes, options);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << errorText(r);
     ASSERT_EQ(r.issues.size(), 1u);
     // The pictures come back as files of the same content, named by it.
     EXPECT_EQ(pictureBytes(*back, folder.path()), pictureBytes(*pool, PlanetsPool.parent_path()));

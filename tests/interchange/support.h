@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
@@ -42,6 +43,12 @@ inline std::unique_ptr<PoolState> emptyPool()
     ResetPool(*s);
     s->QuestionCount = 0;
     return s;
+}
+
+// The words the window and the command line give for a result's error; empty when it is Ok.
+inline std::string errorText(const ImportResult& r)
+{
+    return FileErrorText(r.error).toStdString();
 }
 
 // The pool a .bml text gives: what every reader's result is compared with.
