@@ -1174,6 +1174,18 @@ Alle Antworten sind falsch. </translation>
         <source>%1:%2 Min</source>
         <translation>%1:%2 Min.</translation>
     </message>
+    <message>
+        <source>Copyright: not available.</source>
+        <translation>Copyright: nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Copyright: %1 <byte value="xd"/>
+Pool: %2 <byte value="xd"/>
+Time: %3</source>
+        <translation>Copyright: %1 <byte value="xd"/>
+Fragenkatalog: %2 <byte value="xd"/>
+Zeit: %3</translation>
+    </message>
 </context>
 <context>
     <name>Tfalsche</name>

@@ -474,12 +474,4 @@ LoadResult LoadQuestionBytes(PoolState& s, std::string_view bytes, LoadLog* log)
     return result;
 }
 
-std::string PoolInfoText(const PoolState& s)
-{
-    if (s.PoolCopyright.empty() || s.PoolName.empty() || s.PoolTime.empty())
-        return "Copyright: not available.";
-    return "Copyright: " + s.PoolCopyright + " " + std::string(CrLf) + "Pool: " + s.PoolName + " " +
-           std::string(CrLf) + "Time: " + s.PoolTime;
-}
-
 } // namespace brimlow

@@ -67,7 +67,4 @@ LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log 
 // The same reader over bytes already in memory (no extension check, PoolFolder left alone).
 LoadResult LoadQuestionBytes(PoolState& s, std::string_view bytes, LoadLog* log = nullptr);
 
-// Text of the pool information message (caption "Information").
-std::string PoolInfoText(const PoolState& s);
-
 }  // namespace brimlow

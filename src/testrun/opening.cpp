@@ -7,6 +7,7 @@
 #include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "pool/loader.h"
+#include "testrun/poolinfo.h"
 #include "testrun/resumefile.h"
 #include "testrun/testrun.h"
 #include "testrun/testview.h"
@@ -142,7 +143,7 @@ std::string TestRun::pictureCacheFolder()
 
 void TestRun::infopoolClick()
 {
-    box(BoxKind::Information, QString::fromStdString(brimlow::PoolInfoText(*st)), tr("Information"));
+    box(BoxKind::Information, brimlow::PoolInfoText(*st), tr("Information"));
 }
 
 void TestRun::box(BoxKind boxKind, const QString& text, const QString& caption)

@@ -439,7 +439,8 @@ TEST(LoaderFile, ExamplePoolLoadsClean)
     ASSERT_TRUE(r.ok());
     EXPECT_GE(s->QuestionCount, 10);
     EXPECT_EQ(s->PoolName, "The solar system");
-    EXPECT_NE(PoolInfoText(*s), "Copyright: not available.");
+    EXPECT_FALSE(s->PoolCopyright.empty()); // all three: the information box shows them
+    EXPECT_FALSE(s->PoolTime.empty());
     EXPECT_FALSE(log.windows1252);
     int pictures = 0;
     for (int i = 1; i <= s->QuestionCount; ++i) {
@@ -536,42 +537,6 @@ TEST(LoaderFile, ReadErrorIsReported)
     EXPECT_EQ(r.error.systemError, EIO);
     EXPECT_EQ(s->QuestionCount, 0);
     EXPECT_EQ(s->WrongCount, 3); // only a load that succeeds starts the count afresh
-}
-
-// --- Pool information message -----------------------------------------------------------------
-
-struct InfoCase {
-    const char* name;
-    std::string copyright, pool, time;
-    std::string text;
-};
-
-class LoaderPoolInfo : public testing::TestWithParam<InfoCase> {};
-
-TEST_P(LoaderPoolInfo, Text)
-{
-    auto s = std::make_unique<PoolState>();
-    s->PoolCopyright = GetParam().copyright;
-    s->PoolName = GetParam().pool;
-    s->PoolTime = GetParam().time;
-    EXPECT_EQ(PoolInfoText(*s), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Header, LoaderPoolInfo,
-    testing::Values(InfoCase{"AllThree", "Star school", "Planets", "10 minutes",
-                             "Copyright: Star school \r\nPool: Planets \r\nTime: 10 minutes"},
-                    InfoCase{"NoneSet", "", "", "", "Copyright: not available."},
-                    InfoCase{"OnlyPool", "", "Planets", "", "Copyright: not available."},
-                    InfoCase{"TimeMissing", "Star school", "Planets", "", "Copyright: not available."},
-                    InfoCase{"CopyrightMissing", "", "Planets", "10 minutes", "Copyright: not available."},
-                    InfoCase{"SpaceValuesCount", " ", " ", " ", "Copyright:   \r\nPool:   \r\nTime:  "}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST(LoaderPoolInfo, OnlyPoolEntryLoaded)
-{
-    auto s = load("#Pool\nPlanets\n");
-    EXPECT_EQ(PoolInfoText(*s), "Copyright: not available.");
 }
 
 // --- What the reader tells the pool checker ---------------------------------------------------
