@@ -7,6 +7,7 @@
 #include "interchange/exporthelpers.h"
 #include "interchange/importbuilder.h"
 #include "interchange/texts.h"
+#include "pool/linereader.h"
 #include "pool/textencoding.h"
 
 namespace brimlow {
@@ -53,17 +54,10 @@ public:
 
     void read(std::string_view text)
     {
-        std::size_t pos = 0;
-        int lineNo = 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find_first_of("\r\n", pos);
-            if (end == std::string_view::npos)
-                end = text.size();
-            const std::string_view line = trimmed(text.substr(pos, end - pos));
-            ++lineNo;
-            pos = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-            takeLine(line, lineNo);
-        }
+        LineSplitter lines(text);
+        std::string_view line;
+        while (lines.next(line))
+            takeLine(trimmed(line), lines.lineNo());
         if (state_ != State::Idle)
             dropQuestion(u8(Interchange::tr("no ANSWER line")));
     }

@@ -11,6 +11,7 @@
 #include "interchange/picturestore.h"
 #include "interchange/textconvert.h"
 #include "interchange/texts.h"
+#include "pool/linereader.h"
 #include "pool/textencoding.h"
 
 namespace brimlow {
@@ -145,17 +146,10 @@ public:
 
     void read(std::string_view text)
     {
-        std::size_t pos = 0;
-        int lineNo = 0;
-        while (pos < text.size()) {
-            std::size_t end = text.find_first_of("\r\n", pos);
-            if (end == std::string_view::npos)
-                end = text.size();
-            const std::string_view line = text.substr(pos, end - pos);
-            ++lineNo;
-            pos = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-            takeLine(line, lineNo);
-        }
+        LineSplitter lines(text);
+        std::string_view line;
+        while (lines.next(line))
+            takeLine(line, lines.lineNo());
         endChunk();
     }
 

@@ -5,23 +5,20 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include <utility>
 
 #include "interchange/aiken.h"
 #include "interchange/gift.h"
 #include "interchange/moodlexml.h"
 #include "interchange/texts.h"
+#include "pool/filebytes.h"
+#include "pool/linereader.h"
 
 namespace brimlow {
 namespace {
 
 using namespace interchange;
 
-// As for pools: a bigger file is refused before it is read.
-constexpr std::uintmax_t MaxQuestionFileBytes = std::uintmax_t{256} << 20;
 // Enough of a file to tell GIFT from Aiken.
 constexpr std::size_t SniffBytes = std::size_t{1} << 20;
 constexpr int MaxReportLines = 20;
@@ -83,33 +80,6 @@ ImportResult failure(PoolState& s, FileError error, QuestionFileFormat format)
     return r;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The whole file, or the errno of what went wrong.
-int readFile(const std::string& path, std::string& bytes)
-{
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return ec.value();
-    if (size > MaxQuestionFileBytes)
-        return EFBIG;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        return errno ? errno : EIO;
-    // One byte more than the size shows a file that grows while it is read.
-    bytes.resize(static_cast<std::size_t>(size) + 1);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f.get());
-    if (std::ferror(f.get()))
-        return errno ? errno : EIO;
-    if (got > size)
-        return EFBIG;
-    bytes.resize(got);
-    return 0;
-}
-
 } // namespace
 
 int ImportResult::skippedCount() const
@@ -138,13 +108,9 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
     for (std::size_t i = 0; i < head.size(); ++i)
         if (head[i] == '{' && (i == 0 || head[i - 1] != '\\'))
             ++gift;
-    std::size_t pos = 0;
-    while (pos < head.size()) {
-        std::size_t end = head.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = head.size();
-        std::string_view line = head.substr(pos, end - pos);
-        pos = end + 1;
+    LineSplitter lines(head);
+    std::string_view line;
+    while (lines.next(line)) {
         const std::size_t lead = line.find_first_not_of(" \t");
         if (lead == std::string_view::npos)
             continue;
@@ -169,26 +135,14 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
         return fromLoadResult(LoadQuestionFile(s, path));
 
     using Kind = FileError::Kind;
-    const auto fileError = [&path](Kind kind, int systemError) {
-        return FileError{kind, path, 0, systemError, {}};
-    };
-    std::error_code ec;
-    // Only regular files: a FIFO would block for ever and a device never end.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
-        return failure(s, fileError(Kind::CannotOpen, path.empty() ? ENOENT : ec.value()),
-                       QuestionFileFormat::Gift);
-    std::string bytes;
-    errno = 0;
-    if (const int err = readFile(path, bytes); err != 0) {
-        const Kind kind = err == ENOENT || err == EACCES ? Kind::CannotOpen : Kind::ReadError;
-        return failure(s, fileError(kind, err), QuestionFileFormat::Gift);
-    }
+    FileBytes file = ReadWholeFile(path);
+    if (file.error)
+        return failure(s, std::move(file.error), QuestionFileFormat::Gift);
+    std::string& bytes = file.bytes;
 
     const QuestionFileFormat format = DetectQuestionFileFormat(path, bytes);
-    if (format == QuestionFileFormat::Bml) {
-        bytes.clear();
-        return fromLoadResult(LoadQuestionFile(s, path));
-    }
+    if (format == QuestionFileFormat::Bml)
+        return fromLoadResult(LoadQuestionFileBytes(s, path, std::move(file)));
     // The XML reader decodes UTF-16 itself, as the file's declaration says; the others read UTF-8.
     if (format != QuestionFileFormat::MoodleXml)
         if (std::string utf8 = fromUtf16(bytes); !utf8.empty())
@@ -211,14 +165,14 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
             break;
         }
     } catch (const std::bad_alloc&) {
-        return failure(s, fileError(Kind::ReadError, ENOMEM), format);
+        return failure(s, {Kind::ReadError, path, 0, ENOMEM, {}}, format);
     }
     if (!r.ok()) {
         r.error.path = path;
         return failure(s, std::move(r.error), format);
     }
     if (s.QuestionCount == 0) {
-        FileError none = fileError(Kind::NoQuestions, 0);
+        FileError none{Kind::NoQuestions, path, 0, 0, {}};
         const auto firstSkip =
             std::find_if(r.issues.begin(), r.issues.end(), [](const ImportIssue& i) { return i.skipped; });
         if (firstSkip != r.issues.end()) {

@@ -8,12 +8,7 @@ namespace brimlow {
 // The BOM goes whatever the rest is: a UTF-8 file with one stray Windows-1252 byte still starts with
 // it, and kept it would hide the first line's marker. CR, LF and "#" are the same bytes in both
 // encodings, so lines are split first and converted one by one.
-PoolLineReader::PoolLineReader(std::string_view bytes)
-{
-    text_ = PoolTextOf(bytes, windows1252_);
-    cr_ = find('\r', 0);
-    lf_ = find('\n', 0);
-}
+PoolLineReader::PoolLineReader(std::string_view bytes) : lines_(PoolTextOf(bytes, windows1252_)) {}
 
 void PoolLineReader::convert(std::string_view& line)
 {

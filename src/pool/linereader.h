@@ -10,23 +10,19 @@
 
 namespace brimlow {
 
-// The lines of a pool file, as the loader reads them; the pool checker reads them the same way, so
-// a line number from the loader finds the line it is about.
-// - The text ends at the first Ctrl-Z. A leading UTF-8 byte-order mark is no text.
-// - The text is UTF-8 when all of it is valid UTF-8, else Windows-1252; lines come out as UTF-8.
-// - CR LF, a lone CR and a lone LF each end a line; the text after the last line end is a line only
-//   when it is not empty.
-// The reader keeps a view of `bytes`, which must outlive it.
-class PoolLineReader {
+// Splits text into lines: CR LF, a lone CR and a lone LF each end a line; the text after the last
+// line end is a line only when it is not empty. Every line-based reader (pools, GIFT, Aiken, the
+// format detection) splits through this one class, so their line numbers agree.
+// The splitter keeps a view of `text`, which must outlive it.
+class LineSplitter {
 public:
-    explicit PoolLineReader(std::string_view bytes);
+    explicit LineSplitter(std::string_view text) : text_(text), cr_(find('\r', 0)), lf_(find('\n', 0)) {}
 
-    bool windows1252() const { return windows1252_; }
     bool atEnd() const { return pos_ >= text_.size(); }
     // Number of the line the last next() gave, counted from 1 (it stops at INT_MAX).
     int lineNo() const { return lineNo_; }
 
-    // The next line in UTF-8 without its line end, valid until the next call; false at the end.
+    // The next line without its line end, a view of the text; false at the end.
     bool next(std::string_view& line)
     {
         if (atEnd())
@@ -44,8 +40,6 @@ public:
             ++pos_;
         if (lineNo_ < INT_MAX)
             ++lineNo_;
-        if (windows1252_)
-            convert(line);
         return true;
     }
 
@@ -57,15 +51,45 @@ private:
         const void* hit = std::memchr(text_.data() + from, c, text_.size() - from);
         return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : text_.size();
     }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t cr_;
+    std::size_t lf_;
+    int lineNo_ = 0;
+};
+
+// The lines of a pool file, as the loader reads them; the pool checker reads them the same way, so
+// a line number from the loader finds the line it is about.
+// - The text ends at the first Ctrl-Z. A leading UTF-8 byte-order mark is no text.
+// - The text is UTF-8 when all of it is valid UTF-8, else Windows-1252; lines come out as UTF-8.
+// - Lines end as LineSplitter ends them.
+// The reader keeps a view of `bytes`, which must outlive it.
+class PoolLineReader {
+public:
+    explicit PoolLineReader(std::string_view bytes);
+
+    bool windows1252() const { return windows1252_; }
+    bool atEnd() const { return lines_.atEnd(); }
+    // Number of the line the last next() gave, counted from 1 (it stops at INT_MAX).
+    int lineNo() const { return lines_.lineNo(); }
+
+    // The next line in UTF-8 without its line end, valid until the next call; false at the end.
+    bool next(std::string_view& line)
+    {
+        if (!lines_.next(line))
+            return false;
+        if (windows1252_)
+            convert(line);
+        return true;
+    }
+
+private:
     // Points `line` at its UTF-8 form, when it holds more than ASCII.
     void convert(std::string_view& line);
 
-    std::string_view text_;
     bool windows1252_ = false;
-    std::size_t pos_ = 0;
-    std::size_t cr_ = 0;
-    std::size_t lf_ = 0;
-    int lineNo_ = 0;
+    LineSplitter lines_;
     std::string converted_; // the current line in UTF-8, when the file is Windows-1252
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pool/loader.h"
 
+#include "pool/filebytes.h"
 #include "pool/linereader.h"
 
 #include <algorithm>
@@ -8,10 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -21,9 +20,6 @@ namespace {
 
 constexpr std::string_view CrLf = "\r\n";
 constexpr std::size_t MaxPictureChars = 255;
-// A pool is text for at most 500 questions; a bigger file is refused before it is read, so that
-// loading it (a few times its size at the peak) cannot take all the memory there is.
-constexpr std::size_t MaxPoolFileBytes = std::size_t{256} << 20;
 
 // Counters that a huge file could push past INT_MAX stop there instead of overflowing.
 void bump(int& n)
@@ -372,39 +368,6 @@ bool hasEncipheredExtension(const std::string& path)
     return ext == ".BMX";
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// Reads the whole file into `bytes`. Returns 0, or the errno of a failed read; the bytes read
-// before the failure are kept. A file past MaxPoolFileBytes is refused with EFBIG.
-int readAll(std::FILE* f, const std::string& path, std::string& bytes)
-{
-    std::error_code ec;
-    const auto known = std::filesystem::file_size(path, ec);
-    if (!ec && known > MaxPoolFileBytes)
-        return EFBIG;
-    // One byte more than the size, so the end of the file shows without growing the buffer.
-    bytes.resize(ec ? 64 * 1024 : static_cast<std::size_t>(known) + 1);
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (got > MaxPoolFileBytes) { // a file that grows, or claims no size (/proc)
-                bytes.resize(MaxPoolFileBytes);
-                return EFBIG;
-            }
-            bytes.resize(std::min(bytes.size() * 2, MaxPoolFileBytes + 1));
-        }
-        const std::size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, f);
-        got += n;
-        if (n == 0) {
-            const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-            bytes.resize(got);
-            return err;
-        }
-    }
-}
-
 } // namespace
 
 std::string PoolFolderOf(const std::string& path)
@@ -418,49 +381,43 @@ std::string PoolFolderOf(const std::string& path)
 
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log)
 {
-    const auto failed = [&path](FileError::Kind kind, int systemError) {
-        LoadResult r;
-        r.error = {kind, path, 0, systemError, {}};
-        r.status = StatusOf(r.error);
-        return r;
-    };
-    std::error_code ec;
-    // Only regular files: opening a FIFO blocks for ever, and a device such as /dev/zero never ends.
-    if (path.empty())
-        return failed(FileError::Kind::CannotOpen, ENOENT);
-    if (!std::filesystem::is_regular_file(path, ec))
-        return failed(FileError::Kind::CannotOpen, ec.value());
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return failed(FileError::Kind::CannotOpen, errno);
-
-    s.Enciphered = hasEncipheredExtension(path);
-    if (s.Enciphered)
-        return failed(FileError::Kind::Enciphered, 0);
-
-    // The encoding is decided over the whole file, so it is read into memory first.
-    std::string bytes;
-    errno = 0;
-    int err = 0;
+    if (!hasEncipheredExtension(path))
+        return LoadQuestionFileBytes(s, path, ReadWholeFile(path), log);
+    // Nothing of an enciphered pool is read: it only has to open.
     LoadResult result;
+    result.error = CheckFileOpens(path);
+    if (!result.error) {
+        s.Enciphered = true;
+        result.error = {FileError::Kind::Enciphered, path, 0, 0, {}};
+    }
+    result.status = StatusOf(result.error);
+    return result;
+}
+
+LoadResult LoadQuestionFileBytes(PoolState& s, const std::string& path, FileBytes file, LoadLog* log)
+{
+    LoadResult result;
+    if (file.error.kind == FileError::Kind::CannotOpen) {
+        result.error = std::move(file.error);
+        result.status = StatusOf(result.error);
+        return result;
+    }
+    s.Enciphered = false;
     try {
-        err = readAll(file.get(), path, bytes);
-        file.reset();
         s.PoolFolder = PoolFolderOf(path);
-        result = readPool(s, bytes, log);
+        result = readPool(s, file.bytes, log);
         if (log)
-            log->bytes = std::move(bytes);
+            log->bytes = std::move(file.bytes);
     } catch (const std::bad_alloc&) {
         // Half a pool is no pool: leave it empty, as the open command handed it over.
         ResetPool(s);
         s.QuestionCount = 0;
-        return failed(FileError::Kind::ReadError, ENOMEM);
+        file.error = {FileError::Kind::ReadError, path, 0, ENOMEM, {}};
     }
-    if (err != 0) {
-        const bool tooMany = result.tooManyQuestions;
-        result = failed(FileError::Kind::ReadError, err);
-        result.tooManyQuestions = tooMany;
+    if (file.error) {
+        // The questions read before the error stay loaded.
+        result.error = std::move(file.error);
+        result.status = StatusOf(result.error);
         return result;
     }
     loaded(s);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pool/filebytes.h"
 #include "pool/fileerror.h"
 #include "pool/pool.h"
 
@@ -62,7 +63,13 @@ inline constexpr std::size_t MaxLogEvents = 100000;
 std::string PoolFolderOf(const std::string& path);
 
 // Sets PoolFolder to the folder of `path`. `log`, when given, receives what the checker reports.
+// The file is read once, by ReadWholeFile; an enciphered pool (.bmx) is only opened.
 LoadResult LoadQuestionFile(PoolState& s, const std::string& path, LoadLog* log = nullptr);
+
+// LoadQuestionFile after the read: loads `file`, which ReadWholeFile gave for `path` (a pool, not
+// a .bmx). A CannotOpen leaves `s` alone; after a ReadError the questions read before it stay.
+LoadResult LoadQuestionFileBytes(PoolState& s, const std::string& path, FileBytes file,
+                                 LoadLog* log = nullptr);
 
 // The same reader over bytes already in memory (no extension check, PoolFolder left alone).
 LoadResult LoadQuestionBytes(PoolState& s, std::string_view bytes, LoadLog* log = nullptr);

@@ -522,6 +522,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{"MissingEnciphered", DataDir + "/no-such-pool.bmx", K::CannotOpen, ENOENT}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A pool is read once; an enciphered one, which cannot be shown anyway, not at all.
+TEST(LoaderFile, ReadsAPoolOnceAndAnEncipheredOneNever)
+{
+    int reads = 0;
+    SetFileReadHookForTests([&reads](const std::string&) { ++reads; });
+    auto s = std::make_unique<PoolState>();
+    EXPECT_TRUE(LoadQuestionFile(*s, DataDir + "/planets.bml").ok());
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(LoadQuestionFile(*s, DataDir + "/enciphered.bmx").status, LoadStatus::Enciphered);
+    EXPECT_EQ(reads, 1);
+    SetFileReadHookForTests({});
+}
+
 TEST(LoaderFile, ReadErrorIsReported)
 {
     // Reading this file fails at once with an input/output error.

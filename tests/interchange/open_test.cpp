@@ -60,8 +60,12 @@ TEST_P(OpenTest, ChoosesTheFormatByExtensionAndContent)
     writeBytes(path, c.bytes);
     EXPECT_EQ(DetectQuestionFileFormat(path.string(), c.bytes), c.format);
     auto s = emptyPool();
+    int reads = 0;
+    SetFileReadHookForTests([&reads](const std::string&) { ++reads; });
     const ImportResult r = LoadAnyQuestionFile(*s, path.string(), (folder.path() / "cache").string());
+    SetFileReadHookForTests({});
     ASSERT_TRUE(r.ok()) << errorText(r);
+    EXPECT_EQ(reads, 1) << "the file is read once, whatever its format";
     EXPECT_EQ(r.format, c.format);
     EXPECT_EQ(s->QuestionCount, c.questions);
     EXPECT_EQ(fs::path(s->PoolFolder), folder.path());
