@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "interchange/interchange.h"
 
+#include <QCryptographicHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -57,6 +58,13 @@ std::string fromUtf16(std::string_view bytes)
     QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
     const QString text = decoder(QByteArrayView(bytes.data() + 2, static_cast<qsizetype>(bytes.size() - 2)));
     return text.toStdString();
+}
+
+std::string sha256Of(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toStdString();
 }
 
 ImportResult fromLoadResult(const LoadResult& r)
@@ -131,18 +139,27 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
 ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const std::string& pictureFolder)
 {
     const std::string ext = lowerExtension(path);
-    if (ext == "bml" || ext == "bmx")
-        return fromLoadResult(LoadQuestionFile(s, path));
+    if (ext == "bmx")
+        return fromLoadResult(LoadQuestionFile(s, path)); // never read
 
     using Kind = FileError::Kind;
     FileBytes file = ReadWholeFile(path);
+    // The hash a resumed test is checked against: of these bytes, which are all that is parsed.
+    const std::string hash = sha256Of(file.bytes);
+    const auto withHash = [&hash](ImportResult r) {
+        if (r.ok())
+            r.sha256 = hash;
+        return r;
+    };
+    if (ext == "bml")
+        return withHash(fromLoadResult(LoadQuestionFileBytes(s, path, std::move(file))));
     if (file.error)
         return failure(s, std::move(file.error), QuestionFileFormat::Gift);
     std::string& bytes = file.bytes;
 
     const QuestionFileFormat format = DetectQuestionFileFormat(path, bytes);
     if (format == QuestionFileFormat::Bml)
-        return fromLoadResult(LoadQuestionFileBytes(s, path, std::move(file)));
+        return withHash(fromLoadResult(LoadQuestionFileBytes(s, path, std::move(file))));
     // The XML reader decodes UTF-16 itself, as the file's declaration says; the others read UTF-8.
     if (format != QuestionFileFormat::MoodleXml)
         if (std::string utf8 = fromUtf16(bytes); !utf8.empty())
@@ -184,7 +201,7 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
         return refused;
     }
     s.PoolFolder = PoolFolderOf(path);
-    return r;
+    return withHash(std::move(r));
 }
 
 std::string ImportReportText(const ImportResult& r)

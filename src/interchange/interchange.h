@@ -29,6 +29,9 @@ struct ImportResult {
     int questionsNotLoaded = 0;    // questions past the 500th (not counted for .bml pools)
     std::vector<ImportIssue> issues;
     std::vector<int> questionLines; // where each loaded question starts in the file (not for .bml)
+    // When Ok: the SHA-256 (32 bytes) of the file's bytes the questions were read from, taken from
+    // the same buffer, so a file changed since cannot slip in between. Empty otherwise.
+    std::string sha256;
 
     bool ok() const { return status == LoadStatus::Ok; }
     int skippedCount() const;
@@ -47,8 +50,9 @@ struct ExportResult {
     int questionsWritten = 0;
 };
 
-// Opens `path`, chooses the format by its extension and content, and reads it into `s`, which
-// must be emptied (ResetPool, QuestionCount = 0). .bml and .bmx go to LoadQuestionFile unchanged;
+// Opens `path`, reads it once, chooses the format by its extension and content, and reads it into
+// `s`, which must be emptied (ResetPool, QuestionCount = 0). .bml and .bmx are loaded as
+// LoadQuestionFile loads them;
 // .gift, .xml, .txt and any other name are read as GIFT, Moodle XML or Aiken by their content.
 // Embedded pictures are written into `pictureFolder` (the program's cache folder on Open, the
 // output's folder when converting). A GIFT, Aiken or Moodle XML file that yields no question is a

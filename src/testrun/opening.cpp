@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Opening a pool and the empty start.
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "interchange/fileerrortext.h"
 #include "interchange/interchange.h"
+#include "pool/filebytes.h"
 #include "pool/loader.h"
 #include "testrun/poolinfo.h"
 #include "testrun/resumefile.h"
@@ -17,11 +19,18 @@ namespace {
 // Every file read as a pool, when no reader of the other formats is given.
 brimlow::ImportResult readAsPool(brimlow::PoolState& s, const std::string& path, const std::string&)
 {
-    const brimlow::LoadResult loaded = brimlow::LoadQuestionFile(s, path);
+    brimlow::FileBytes file = brimlow::ReadWholeFile(path);
+    // Of the bytes parsed, not of a second read: the file may change in between.
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArrayView(file.bytes.data(), static_cast<qsizetype>(file.bytes.size())),
+                                 QCryptographicHash::Sha256);
+    const brimlow::LoadResult loaded = brimlow::LoadQuestionFileBytes(s, path, std::move(file));
     brimlow::ImportResult r;
     r.status = loaded.status;
     r.error = loaded.error;
     r.tooManyQuestions = loaded.tooManyQuestions;
+    if (r.ok())
+        r.sha256 = hash.toStdString();
     return r;
 }
 
@@ -94,8 +103,6 @@ bool TestRun::finishOpen(const QString& file, bool showInfo)
             return false;
         loaded = true;
         path = file;
-        // Taken now: a resumed test must run on the very bytes this test runs on.
-        poolHash = brimlow::fileSha256(file).value_or(QByteArray());
         view.setLabel(TestLabel::WrongAnswers, {});
         emit poolChanged();
     }
@@ -128,6 +135,8 @@ bool TestRun::loadPool(const QString& file)
     case brimlow::LoadStatus::Ok:
         break;
     }
+    // Of the very bytes loaded: a resumed test must run on the bytes this test runs on.
+    poolHash = QByteArray::fromStdString(r.sha256);
     // What could not be taken over, and the questions past 500, in one box.
     if (const std::string report = readQuestionFile.report(r); !report.empty())
         box(BoxKind::Message, QString::fromStdString(report));

@@ -15,6 +15,8 @@
 #include <signal.h>
 
 #include "support/faketestview.h"
+#include "pool/filebytes.h"
+#include "pool/questiontext.h"
 #include "support/resumefiles.h"
 #include "testrun/resumefile.h"
 #include "testrun/resumeflow.h"
@@ -206,6 +208,7 @@ private slots:
     void offered();
     void offeredAfterPidReused();
     void dataFolderCannotBeWritten();
+    void poolChangedDuringItsLoad();
     void killedTest();
 };
 
@@ -534,6 +537,50 @@ void TestResume::dataFolderCannotBeWritten()
     QCOMPARE(fx.stored(1), u"A"_s);
     QCOMPARE(fx.stored(2), u"AC"_s);
     QVERIFY(fx.run.isFlagged(2));
+}
+
+// The pool a test resumes on is the bytes the load parsed, and their hash is what is compared with
+// the saved one. Here the file holds another pool while it is read (written while the question is
+// up) and the old one again right after the read: its questions must not take the saved answers.
+void TestResume::poolChangedDuringItsLoad()
+{
+    QTemporaryDir source;
+    QTemporaryDir data;
+    ResumeFixture a;
+    a.resume.enable(source.path());
+    a.load(sixQuestions());
+    startWith(a, {2});
+    act(a, u"next tick:A"_s);
+    const QString file = data.filePath(u"running-test-1.json"_s);
+    copyFile(source.filePath(ownFileName()), file);
+    const ResumeState saved = readResumeFile(file).state;
+    const QString poolPath = a.run.poolPath();
+
+    const auto write = [&poolPath](const QByteArray& bytes) {
+        QFile f(poolPath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(bytes), bytes.size());
+    };
+    QFile f(poolPath);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    const QByteArray other =
+        FakeTestFixture::poolLines({u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s, u"B"_s}).join(u"\r\n"_s).toUtf8();
+
+    ResumeFixture b;
+    b.resume.enable(data.path());
+    b.view.duringBox = [&] { write(other); };
+    brimlow::SetFileReadHookForTests([&](const std::string&) { write(original); });
+    b.resume.offer();
+    brimlow::SetFileReadHookForTests({});
+
+    QCOMPARE(b.view.shown, (QStringList{u"question: "_s + resumeQuestion(saved),
+                                        u"message: "_s + resumePoolChangedMessage(saved)}));
+    QVERIFY(!b.s().Started);
+    // The questions on show and the hash the test would be saved with belong to the same bytes.
+    QCOMPARE(brimlow::RightLetters(b.s().Questions[1]), std::string(" B"));
+    QCOMPARE(b.run.poolSha256(), QCryptographicHash::hash(other, QCryptographicHash::Sha256));
 }
 
 // A test killed while it runs: the file is whole and holds the last state saved, and a new test

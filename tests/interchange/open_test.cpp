@@ -3,6 +3,8 @@
 // and the text of the box that lists skipped questions.
 #include "support.h"
 
+#include <QCryptographicHash>
+
 #include <cerrno>
 
 namespace brimlow::testing {
@@ -72,6 +74,32 @@ TEST_P(OpenTest, ChoosesTheFormatByExtensionAndContent)
     expectSameQuestions(*s, *poolFromBml(Bml));
 }
 
+std::string sha256(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toStdString();
+}
+
+// The hash is of the very bytes the questions came from: the file is changed right after it is
+// read, and neither the questions nor the hash follow the change (they would, read a second time).
+TEST_P(OpenTest, HashesTheBytesItParsed)
+{
+    const OpenCase& c = GetParam();
+    TempFolder folder;
+    const fs::path path = folder.path() / c.file;
+    writeBytes(path, c.bytes);
+    const std::string changed = "#1\nAnother question\n#2\n A\nXB\n#\n";
+    SetFileReadHookForTests([&](const std::string&) { writeBytes(path, changed); });
+    auto s = emptyPool();
+    const ImportResult r = LoadAnyQuestionFile(*s, path.string(), (folder.path() / "cache").string());
+    SetFileReadHookForTests({});
+    ASSERT_TRUE(r.ok()) << errorText(r);
+    EXPECT_EQ(r.sha256, sha256(c.bytes));
+    EXPECT_EQ(readBytes(path), changed);
+    expectSameQuestions(*s, *poolFromBml(Bml));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, OpenTest, ::testing::ValuesIn(OpenCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
@@ -121,6 +149,7 @@ TEST_P(OpenErrorTest, GivesAMessageNamingTheFileAndAnEmptyPool)
     EXPECT_EQ(r.error.kind, c.kind);
     EXPECT_EQ(r.error.path, path.string());
     EXPECT_EQ(r.error.line, c.line);
+    EXPECT_TRUE(r.sha256.empty()) << "a hash only for a pool that loaded";
     EXPECT_NE(errorText(r).find(c.messagePart), std::string::npos) << errorText(r);
     if (c.status != LoadStatus::Enciphered) {
         EXPECT_NE(errorText(r).find(c.file), std::string::npos) << errorText(r);
