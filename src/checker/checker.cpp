@@ -46,16 +46,19 @@ std::string openFailureReason(const FileError& e)
     return e.systemError != 0 ? std::strerror(e.systemError) : "it cannot be read";
 }
 
-// The lines the events point at, read from the loaded bytes by the loader's own line reader.
-std::map<int, std::string> linesOfEvents(const LoadLog& log)
+// The lines the events point at, read from the loaded bytes by the loader's own line reader: views
+// of the bytes, as the file holds them, so that no line is copied, however long. They are only
+// looked at for markers and header keys, which are ASCII and so the same bytes in Windows-1252,
+// and quoted only when they are a header key with another case or blanks after it (ASCII again).
+std::map<int, std::string_view> linesOfEvents(const LoadLog& log)
 {
     std::set<int> wanted;
     for (const LoadEvent& e : log.events)
         wanted.insert(e.line);
-    std::map<int, std::string> lines;
+    std::map<int, std::string_view> lines;
     PoolLineReader reader(log.bytes);
     std::string_view line;
-    for (auto next = wanted.begin(); next != wanted.end() && reader.next(line);)
+    for (auto next = wanted.begin(); next != wanted.end() && reader.nextRaw(line);)
         if (reader.lineNo() == *next) {
             lines.emplace(*next, line);
             ++next;
@@ -196,7 +199,8 @@ private:
     {
         for (int k = 1; k <= s_.QuestionCount && k <= MaxQuestions; ++k) {
             const dbrec& q = s_.Questions[k];
-            QuestionSummary sum{k, q.Text, {}, q.AnswerCount, q.Remark, q.Picture, startLine(k)};
+            // The texts are filled in by the caller, which may move them out of the pool.
+            QuestionSummary sum{k, {}, {}, q.AnswerCount, {}, q.Picture, startLine(k)};
             for (char letter : RightLetters(q))
                 if (letter != ' ')
                     sum.right.push_back(letter);
@@ -348,7 +352,7 @@ private:
 
     PoolReport& r_;
     const PoolState& s_;
-    const std::map<int, std::string> lines_; // by line number
+    const std::map<int, std::string_view> lines_; // by line number, views of the log's bytes
     std::vector<LoadEvent> events_;
     std::map<int, int> startLine_;
     std::map<int, int> pictureLine_;
@@ -416,6 +420,11 @@ PoolReport CheckPoolFile(const std::string& path)
                               "UTF-8 if its accented letters look wrong"});
 
     ReportBuilder(r, *state, log).build();
+    // The pool goes with this function: its texts move into the report instead of being copied.
+    for (QuestionSummary& q : r.questions) {
+        q.text = std::move(state->Questions[q.number].Text);
+        q.remark = std::move(state->Questions[q.number].Remark);
+    }
 
     std::ranges::stable_sort(r.findings, {}, &Finding::line);
     return r;
@@ -435,6 +444,10 @@ PoolReport CheckReadPool(const std::string& path, const PoolState& s, std::vecto
     ReportBuilder builder(r, s, noEvents);
     builder.setStartLines(questionLines);
     builder.build();
+    for (QuestionSummary& q : r.questions) {
+        q.text = s.Questions[q.number].Text;
+        q.remark = s.Questions[q.number].Remark;
+    }
     std::ranges::stable_sort(r.findings, {}, &Finding::line);
     return r;
 }

@@ -18,4 +18,12 @@ void PoolLineReader::convert(std::string_view& line)
     line = converted_;
 }
 
+void PoolLineReader::appendUtf8(std::string_view raw, std::string& out) const
+{
+    if (windows1252_ && !IsAscii(raw))
+        AppendWindows1252AsUtf8(raw, out);
+    else
+        out.append(raw);
+}
+
 } // namespace brimlow

@@ -84,6 +84,14 @@ public:
         return true;
     }
 
+    // The next line as the file holds it, still in Windows-1252 when the file is: a view of
+    // `bytes`, which costs no copy. Markers, header keys and the answer mark are ASCII, the same
+    // bytes in both encodings, so they can be looked for in it; appendUtf8 turns it into text.
+    bool nextRaw(std::string_view& line) { return lines_.next(line); }
+
+    // Appends `raw`, a line nextRaw gave (or a piece of one), to `out` in UTF-8.
+    void appendUtf8(std::string_view raw, std::string& out) const;
+
 private:
     // Points `line` at its UTF-8 form, when it holds more than ASCII.
     void convert(std::string_view& line);

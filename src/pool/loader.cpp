@@ -96,15 +96,15 @@ public:
 
         if (CurLine == "#Copyright") {
             ReadValueLine();
-            s_.PoolCopyright.assign(CurLine);
+            assignText(s_.PoolCopyright, CurLine);
         }
         if (CurLine == "#Pool") {
             ReadValueLine();
-            s_.PoolName.assign(CurLine);
+            assignText(s_.PoolName, CurLine);
         }
         if (CurLine == "#Time") {
             ReadValueLine();
-            s_.PoolTime.assign(CurLine);
+            assignText(s_.PoolTime, CurLine);
         }
         if (isBlockMarker(CurLine, '1'))
             readQuestionBlock();
@@ -137,6 +137,8 @@ public:
 private:
     // Reads the next line into CurLine; an empty line reads as " ". At the end of the file CurLine
     // is " " too and the result is false, so a block stops there instead of reading on for ever.
+    // CurLine is the line as the file holds it: only what is stored is turned into UTF-8, so a
+    // huge line that is skipped costs no copy (markers and the answer mark are ASCII).
     bool ReadLine()
     {
         if (!readRaw())
@@ -152,7 +154,7 @@ private:
     bool readRaw()
     {
         closedBlock_ = 0;
-        if (!lines_.next(CurLine)) {
+        if (!lines_.nextRaw(CurLine)) {
             CurLine = " ";
             CurLineEmpty = false;
             return false;
@@ -170,6 +172,20 @@ private:
         return questionNo_ >= firstNo_ && questionNo_ <= MaxQuestions ? &s_.Questions[questionNo_] : nullptr;
     }
     bool beforeFirst() const { return questionNo_ < firstNo_; }
+
+    void appendText(std::string& out, std::string_view raw) const
+    {
+        // A line longer than the text so far gets room for what follows it (line ends, answers):
+        // growing past its exact size later would copy it, holding it twice for a moment.
+        if (raw.size() > out.size() && out.size() + raw.size() > out.capacity())
+            out.reserve(out.size() + raw.size() + raw.size() / 8);
+        lines_.appendUtf8(raw, out);
+    }
+    void assignText(std::string& out, std::string_view raw) const
+    {
+        out.clear();
+        appendText(out, raw);
+    }
 
     void note(LoadEvent::Kind kind, int line, int detail = 0)
     {
@@ -215,7 +231,7 @@ private:
         }
         for (;;) {
             if (q && !isMarker(CurLine))
-                q->Text.append(CrLf).append(CurLine);
+                appendText(q->Text.append(CrLf), CurLine);
             if (!ReadLine()) {
                 noteEndInside(1, markerLine);
                 return;
@@ -264,9 +280,9 @@ private:
             if (xMark && n <= MaxAnswerMarks) {
                 q->Right[n] = 1;
                 q->Text.push_back(' ');
-                q->Text.append(CurLine.substr(1));
+                appendText(q->Text, CurLine.substr(1));
             } else {
-                q->Text.append(CurLine);
+                appendText(q->Text, CurLine);
             }
         }
         if (q)
@@ -289,8 +305,10 @@ private:
                 closedBlock_ = 3;
                 break;
             }
-            if (q)
-                q->Remark.append(CurLine).append(CrLf);
+            if (q) {
+                appendText(q->Remark, CurLine);
+                q->Remark.append(CrLf);
+            }
         }
     }
 
@@ -314,8 +332,10 @@ private:
                 if (CurLineEmpty)
                     note(LoadEvent::Kind::EmptyPictureLine, CurLineNo);
             }
+            // A Windows-1252 character is one byte: the first 255 bytes are the first 255 characters.
             if (q)
-                q->Picture.assign(firstChars(CurLine, MaxPictureChars));
+                assignText(q->Picture, lines_.windows1252() ? CurLine.substr(0, MaxPictureChars)
+                                                            : firstChars(CurLine, MaxPictureChars));
         }
         LineKept = true;
     }

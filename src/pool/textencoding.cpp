@@ -96,11 +96,18 @@ bool IsAscii(std::string_view text)
 
 void Windows1252ToUtf8(std::string_view text, std::string& out)
 {
+    out.clear();
+    AppendWindows1252AsUtf8(text, out);
+}
+
+void AppendWindows1252AsUtf8(std::string_view text, std::string& out)
+{
     std::size_t size = 0;
     for (char ch : text)
         size += utf8Size(fromWindows1252(static_cast<unsigned char>(ch)));
-    out.resize(size);
-    char* o = out.data();
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* o = out.data() + start;
     for (char ch : text) {
         const char32_t cp = fromWindows1252(static_cast<unsigned char>(ch));
         if (cp < 0x80) {

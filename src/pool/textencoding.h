@@ -15,6 +15,9 @@ bool IsAscii(std::string_view text);
 // Windows leaves undefined keep their own value.
 void Windows1252ToUtf8(std::string_view text, std::string& out);
 
+// The same, appended to what `out` holds.
+void AppendWindows1252AsUtf8(std::string_view text, std::string& out);
+
 // The bytes of a text file as the pool loader sees them: cut at Ctrl-Z, without a UTF-8 BOM.
 // `windows1252` tells whether the text is no valid UTF-8 and still has to be converted (CR, LF and
 // every ASCII character are the same bytes in both encodings).

@@ -289,6 +289,33 @@ TEST(CheckerDeathTest, NamedPipePoolIsReportedWithoutBlocking)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A Windows-1252 pool: the reader looks at its lines as the file holds them and turns only what
+// it keeps into UTF-8; the check quotes the marker lines as they are, and names the rest in UTF-8.
+TEST(Checker, WindowsPoolIsQuotedAndKeptInUtf8)
+{
+    TempDir dir;
+    const PoolReport r =
+        CheckPoolFile(dir.write("pool.bml", "#pool \t\nCaf\xE9 name\n#4 caf\xE9\nx\xE9.png\n#1\n"
+                                            "Caf\xE9?\n#2\nXA\xE9\n B\n#3\nR\xE9\n#\n#4\nb\xE9.png\n#\n"));
+    std::vector<std::string> messages;
+    for (const Finding& f : r.findings)
+        messages.push_back(std::to_string(f.line) + ": " + f.message);
+    EXPECT_EQ(
+        messages,
+        (std::vector<std::string>{
+            "0: the file is not valid UTF-8, so it is read as Windows-1252; save it as UTF-8 if its "
+            "accented letters look wrong",
+            "1: \"#pool \t\" is not the header key \"#Pool\" (written exactly so), so it and the pool name "
+            "after it are skipped",
+            "3: the \"#4\" block comes before the first question (\"#1\") and is skipped",
+            "14: picture \"b\xC3\xA9.png\" does not exist (looked for \"" + dir.file("b\xC3\xA9.png") +
+                "\")"}));
+    ASSERT_EQ(r.questions.size(), 1u);
+    EXPECT_EQ(r.questions[0].text, "\r\nCaf\xC3\xA9?\r\n\r\n A\xC3\xA9\r\n B");
+    EXPECT_EQ(r.questions[0].remark, "R\xC3\xA9\r\n");
+    EXPECT_EQ(r.questions[0].picture, "b\xC3\xA9.png");
+}
+
 // Pools the exit-code rows refer to by name.
 class CheckerRun : public ::testing::Test {
 protected:
