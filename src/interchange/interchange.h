@@ -65,8 +65,9 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
 QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string_view bytes);
 
 // The text of the box shown after a load that skipped or changed questions, or loaded only the
-// first 500 (for a .bml pool: TooManyQuestionsMessage): "12 questions were skipped:" and one line
-// each, at most 20 lines in all and the count of the rest. Empty when there is nothing to tell.
+// first 500 (for a .bml pool: "This pool has more than 500 questions; ..."): "12 questions were
+// skipped:" and one line each, at most 20 lines in all and the count of the rest. Translated once a
+// catalogue is loaded. Empty when there is nothing to tell.
 std::string ImportReportText(const ImportResult& r);
 
 } // namespace brimlow
