@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "interchange/bmlwriter.h"
-#include "interchange/fileerrortext.h"
+#include "files/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "interchange/textconvert.h"
 #include "invariants.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "interchange/fileerrortext.h"
+#include "files/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "interchange/textconvert.h"
 #include "pool/pool.h"

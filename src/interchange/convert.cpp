@@ -10,7 +10,7 @@
 
 #include "interchange/aiken.h"
 #include "interchange/bmlwriter.h"
-#include "interchange/fileerrortext.h"
+#include "files/fileerrortext.h"
 #include "interchange/gift.h"
 #include "interchange/interchange.h"
 #include "interchange/moodlexml.h"

@@ -14,7 +14,7 @@ enum class LoadStatus {
 };
 
 // What went wrong with a file, as a value. The core keeps no words for it: the windows and the
-// command line put it into words (FileErrorText in interchange/fileerrortext.h).
+// command line put it into words (FileErrorText in files/fileerrortext.h).
 struct FileError {
     enum class Kind {
         None,

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "interchange/fileerrortext.h"
+#include "files/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "pool/filebytes.h"
 #include "pool/loader.h"
@@ -19,6 +19,14 @@ namespace {
 // Every file read as a pool, when no reader of the other formats is given.
 brimlow::ImportResult readAsPool(brimlow::PoolState& s, const std::string& path, const std::string&)
 {
+    // An enciphered pool is not read at all: the loader only checks that it opens.
+    if (QFileInfo(QFile::decodeName(path.c_str())).suffix().compare(u"bmx", Qt::CaseInsensitive) == 0) {
+        const brimlow::LoadResult loaded = brimlow::LoadQuestionFile(s, path);
+        brimlow::ImportResult r;
+        r.status = loaded.status;
+        r.error = loaded.error;
+        return r;
+    }
     brimlow::FileBytes file = brimlow::ReadWholeFile(path);
     // Of the bytes parsed, not of a second read: the file may change in between.
     const QByteArray hash =
@@ -37,7 +45,8 @@ brimlow::ImportResult readAsPool(brimlow::PoolState& s, const std::string& path,
 std::string poolReport(const brimlow::ImportResult& r)
 {
     return r.tooManyQuestions
-               ? TestRun::tr("This pool has more than 500 questions; only the first 500 are loaded.").toStdString()
+               ? TestRun::tr("This pool has more than 500 questions; only the first 500 are loaded.")
+                     .toStdString()
                : std::string();
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/settings.h"
 #include "app/translations.h"
-#include "interchange/fileerrortext.h"
+#include "files/fileerrortext.h"
 #include "pool/pool.h"
 #include "testrun/poolinfo.h"
 #include "testrun/resumefile.h"

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "interchange/fileerrortext.h"
+#include "files/fileerrortext.h"
 #include "interchange/interchange.h"
 #include "pool/loader.h"
 #include "pool/pool.h"
