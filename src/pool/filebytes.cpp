@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <new>
-#include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brimlow {
 namespace {
@@ -24,7 +27,11 @@ std::function<void(const std::string&)>& readHook()
     return hook;
 }
 
-File openRegularFile(const std::string& path, FileError& error)
+// Opens `path` for reading only when it is a regular file. The open itself must not block: a
+// FIFO would wait for a writer for ever, so it is opened without blocking and the type is checked
+// on the open descriptor (no window between a check and the open). Anything but a regular file is
+// CannotOpen with systemError 0.
+File openRegularFile(const std::string& path, FileError& error, std::uint64_t& size)
 {
     const auto cannotOpen = [&](int systemError) {
         error = {FileError::Kind::CannotOpen, path, 0, systemError, {}};
@@ -32,35 +39,46 @@ File openRegularFile(const std::string& path, FileError& error)
     };
     if (path.empty())
         return cannotOpen(ENOENT);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return cannotOpen(ec.value());
-    errno = 0;
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return cannotOpen(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return cannotOpen(0);
+    }
+    // Reads of a regular file block as usual.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    File file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int err = errno;
+        ::close(fd);
+        return cannotOpen(err);
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
     return file;
 }
 
-// Reads the rest of `f` into `bytes`. Returns 0, or the errno of a failed read; the bytes read
-// before the failure are kept.
-int readAll(std::FILE* f, const std::string& path, std::string& bytes)
+// Reads the rest of `f` into `bytes`, at most `limit` bytes. Returns 0, or the errno of a failed
+// read (EFBIG past the limit); the bytes read before the failure are kept.
+int readAll(std::FILE* f, std::uint64_t known, std::size_t limit, std::string& bytes)
 {
-    std::error_code ec;
-    const auto known = std::filesystem::file_size(path, ec);
-    if (!ec && known > MaxQuestionFileBytes)
+    if (known > limit)
         return EFBIG;
-    // One byte more than the size, so the end of the file shows without growing the buffer.
-    bytes.resize(ec ? 64 * 1024 : static_cast<std::size_t>(known) + 1);
+    // One byte more than the size, so the end of the file shows without growing the buffer. A file
+    // that claims no size (/proc) starts small and grows up to one byte past the limit.
+    bytes.resize(known == 0 ? std::min<std::size_t>(64 * 1024, limit + 1)
+                            : static_cast<std::size_t>(known) + 1);
     std::size_t got = 0;
     errno = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (got > MaxQuestionFileBytes) { // a file that grows, or claims no size (/proc)
-                bytes.resize(MaxQuestionFileBytes);
+            if (got > limit) { // a file that grows, or claims no size
+                bytes.resize(limit);
                 return EFBIG;
             }
-            bytes.resize(std::min(bytes.size() * 2, MaxQuestionFileBytes + 1));
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
         }
         const std::size_t n = std::fread(bytes.data() + got, 1, bytes.size() - got, f);
         got += n;
@@ -74,14 +92,15 @@ int readAll(std::FILE* f, const std::string& path, std::string& bytes)
 
 } // namespace
 
-FileBytes ReadWholeFile(const std::string& path)
+FileBytes ReadWholeFile(const std::string& path, std::size_t limit)
 {
     FileBytes out;
-    File file = openRegularFile(path, out.error);
+    std::uint64_t size = 0;
+    File file = openRegularFile(path, out.error, size);
     if (!file)
         return out;
     try {
-        if (const int err = readAll(file.get(), path, out.bytes); err != 0)
+        if (const int err = readAll(file.get(), size, limit, out.bytes); err != 0)
             out.error = {FileError::Kind::ReadError, path, 0, err, {}};
     } catch (const std::bad_alloc&) {
         out.bytes = std::string();
@@ -96,7 +115,8 @@ FileBytes ReadWholeFile(const std::string& path)
 FileError CheckFileOpens(const std::string& path)
 {
     FileError error;
-    openRegularFile(path, error);
+    std::uint64_t size = 0;
+    openRegularFile(path, error, size);
     return error;
 }
 

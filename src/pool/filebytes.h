@@ -19,13 +19,14 @@ struct FileBytes {
     FileError error;   // kind None, CannotOpen or ReadError
 };
 
-// Reads the whole of the file `path` into memory: every question file the program takes in (pool,
-// GIFT, Aiken, Moodle XML) is read by this one function, once. Only regular files are opened (a
-// FIFO would block for ever, a device never end): anything else is CannotOpen, as is a file that
-// does not open (systemError = errno, 0 when there is none). A file bigger than
-// MaxQuestionFileBytes, or one that grows past it while it is read, is a ReadError EFBIG; a failed
-// read a ReadError with its errno; memory running out a ReadError ENOMEM with no bytes.
-FileBytes ReadWholeFile(const std::string& path);
+// Reads the whole of the file `path` into memory: every file the program takes in (pool, GIFT,
+// Aiken, Moodle XML, a running test's file) is read by this one function, once. Only regular files
+// are read, and the open never blocks (a FIFO would wait for a writer for ever, a device never
+// end): anything else is CannotOpen with systemError 0, a file that does not open CannotOpen with
+// its errno. A file bigger than `limit`, or one that grows past it while it is read, is a
+// ReadError EFBIG after at most limit + 1 bytes; a failed read a ReadError with its errno; memory
+// running out a ReadError ENOMEM with no bytes.
+FileBytes ReadWholeFile(const std::string& path, std::size_t limit = MaxQuestionFileBytes);
 
 // Whether `path` is a regular file that opens for reading, without reading it: kind None, or
 // CannotOpen as ReadWholeFile gives it.

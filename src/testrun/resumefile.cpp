@@ -19,13 +19,15 @@
 #include <limits>
 #include <set>
 
+#include "pool/filebytes.h"
+
 namespace brimlow {
 
 namespace {
 
 const QString FormatName = QStringLiteral("brimlow running test");
 const QString FilePrefix = QStringLiteral("running-test");
-constexpr qint64 LargestFile = 1 << 20; // a full pool's test takes some 20 KB
+constexpr std::size_t LargestFile = 1 << 20; // a full pool's test takes some 20 KB
 
 // --- reading: each getter says no for a missing value, a wrong type or a value out of range.
 
@@ -326,13 +328,14 @@ ResumeReadResult resumeFromJson(const QByteArray& json)
 
 ResumeReadResult readResumeFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
     // Anything this large is no file of ours; do not read a stray huge file into memory.
-    if (f.size() > LargestFile)
+    const FileBytes file = ReadWholeFile(QFile::encodeName(path).toStdString(), LargestFile);
+    if (file.error.kind == FileError::Kind::CannotOpen)
+        // A FIFO, a device or a link to one: no file of ours, and never one to wait on.
+        return file.error.systemError == 0 ? unparseable() : ResumeReadResult{};
+    if (file.error)
         return unparseable();
-    return resumeFromJson(f.readAll());
+    return resumeFromJson(QByteArray::fromStdString(file.bytes));
 }
 
 bool writeResumeFile(const QString& path, const ResumeState& r, QString* error)
@@ -349,13 +352,12 @@ bool writeResumeFile(const QString& path, const ResumeState& r, QString* error)
 
 std::optional<QByteArray> fileSha256(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Read as a pool is read: a device or FIFO named as the pool is no pool, and is not waited on.
+    const FileBytes file = ReadWholeFile(QFile::encodeName(path).toStdString());
+    if (file.error)
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return std::nullopt;
-    return hash.result();
+    return QCryptographicHash::hash(
+        QByteArrayView(file.bytes.data(), static_cast<qsizetype>(file.bytes.size())), QCryptographicHash::Sha256);
 }
 
 PoolMatch checkResumePool(const ResumeState& r)

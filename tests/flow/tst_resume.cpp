@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/faketestview.h"
 #include "pool/filebytes.h"
@@ -209,6 +211,8 @@ private slots:
     void offeredAfterPidReused();
     void dataFolderCannotBeWritten();
     void poolChangedDuringItsLoad();
+    void notRegularFiles_data();
+    void notRegularFiles();
     void killedTest();
 };
 
@@ -581,6 +585,66 @@ void TestResume::poolChangedDuringItsLoad()
     // The questions on show and the hash the test would be saved with belong to the same bytes.
     QCOMPARE(brimlow::RightLetters(b.s().Questions[1]), std::string(" B"));
     QCOMPARE(b.run.poolSha256(), QCryptographicHash::hash(other, QCryptographicHash::Sha256));
+}
+
+void TestResume::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("poolGone"); // else the running test's file is no file of ours
+    QTest::newRow("running file links to /dev/zero") << u"file->/dev/zero"_s << false;
+    QTest::newRow("running file links to a FIFO") << u"file->fifo"_s << false;
+    QTest::newRow("pool is /dev/zero") << u"pool=/dev/zero"_s << true;
+    QTest::newRow("pool is a FIFO") << u"pool=fifo"_s << true;
+    QTest::newRow("pool links to a FIFO") << u"pool->fifo"_s << true;
+}
+
+// A running test's file, or the pool it names, that is a device or a FIFO is never read without
+// limit nor waited on: the start goes on, says why the test cannot be resumed, and drops the file
+// (a link, not what it points to). Before, each of these read /dev/zero until the memory ran out
+// or blocked in open() at every start; the alarm turns such a hang into a failure.
+void TestResume::notRegularFiles()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, poolGone);
+
+    QTemporaryDir data;
+    QTemporaryDir elsewhere;
+    const QString fifo = elsewhere.filePath(u"fifo"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = data.filePath(u"running-test-1.json"_s);
+    ResumeState state;
+    if (setup.startsWith(u"file->"_s)) {
+        const QString target = setup.mid(6) == u"fifo"_s ? fifo : setup.mid(6);
+        QVERIFY(QFile::link(target, file));
+    } else {
+        QTemporaryDir source;
+        ResumeFixture a;
+        a.resume.enable(source.path());
+        a.load(sixQuestions());
+        startWith(a, {2});
+        act(a, u"next tick:A"_s);
+        state = a.run.resumeState();
+        const QString target = setup.endsWith(u"fifo"_s) ? fifo : u"/dev/zero"_s;
+        if (setup.startsWith(u"pool->"_s)) {
+            state.poolPath = elsewhere.filePath(u"pool.bml"_s);
+            QVERIFY(QFile::link(target, state.poolPath));
+        } else {
+            state.poolPath = target;
+        }
+        QVERIFY(writeResumeFile(file, state));
+    }
+
+    alarm(60);
+    ResumeFixture b;
+    b.resume.enable(data.path());
+    b.resume.offer();
+    alarm(0);
+
+    QCOMPARE(b.view.shown, QStringList{u"message: "_s + (poolGone ? resumePoolGoneMessage(state)
+                                                                     : resumeUnparseableMessage())});
+    QVERIFY(!b.s().Started);
+    QVERIFY(!QFileInfo(file).isSymLink() && !QFileInfo::exists(file));
+    QVERIFY(QFileInfo(fifo).exists()); // what the link pointed to is left alone
 }
 
 // A test killed while it runs: the file is whole and holds the last state saved, and a new test
