@@ -445,6 +445,10 @@
         <translation>brimlow: keine der Fragen kann als %1 geschrieben werden</translation>
     </message>
     <message>
+        <source>brimlow: %1 and %2 are the same file; nothing was written</source>
+        <translation>brimlow: %1 und %2 sind dieselbe Datei; nichts wurde geschrieben</translation>
+    </message>
+    <message>
         <source>brimlow: cannot write %1: %2</source>
         <translation>brimlow: %1 kann nicht geschrieben werden: %2</translation>
     </message>

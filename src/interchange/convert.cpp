@@ -41,6 +41,13 @@ std::string absoluteFolderOf(const std::string& path)
     return abs.lexically_normal().parent_path().string();
 }
 
+// Whether `a` and `b` name one file: the same inode, through links, "../" or hard links alike.
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
 bool sameFolder(const std::string& a, const std::string& b)
 {
     std::error_code ec;
@@ -111,6 +118,14 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     }
     if (aiken && target != QuestionFileFormat::Aiken) {
         err << u8(Interchange::tr("brimlow: --aiken writes .txt files")) << '\n';
+        return 2;
+    }
+
+    // Writing OUT would replace IN with what could be carried over, losing what could not.
+    if (sameFile(in, out)) {
+        err << u8(Interchange::tr("brimlow: %1 and %2 are the same file; nothing was written")
+                      .arg(qs(in), qs(out)))
+            << '\n';
         return 2;
     }
 

@@ -2,6 +2,9 @@
 // brimlow --convert IN OUT [--aiken]: exit codes, messages, atomic output, pictures beside it.
 #include "support.h"
 
+#include <functional>
+#include <map>
+
 #include "interchange/convert.h"
 
 namespace brimlow::testing {
@@ -205,6 +208,77 @@ TEST(Convert, LeavesAnOlderOutputAsItWasOnAnError)
     EXPECT_EQ(readBytes(out), "old content");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
+
+// --- OUT is IN ----------------------------------------------------------------------------------
+
+// The names of a folder's entries and their bytes (a folder's as "<folder>"), to see that nothing
+// changed.
+std::map<std::string, std::string> folderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            out[name] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            out[name] = "<folder>";
+        else
+            out[name] = readBytes(entry.path());
+    }
+    return out;
+}
+
+struct SameFileCase {
+    const char* name;
+    std::function<std::string(const fs::path& folder)> out; // OUT for IN = folder/quiz.gift
+};
+
+const SameFileCase SameFileCases[] = {
+    {"SameName", [](const fs::path& f) { return (f / "quiz.gift").string(); }},
+    {"ThroughDotDot", [](const fs::path& f) { return (f / "sub/../quiz.gift").string(); }},
+    {"RelativeName",
+     [](const fs::path& f) { return fs::relative(f / "quiz.gift", fs::current_path()).string(); }},
+    {"SymlinkToIn",
+     [](const fs::path& f) {
+         fs::create_symlink(f / "quiz.gift", f / "link.gift");
+         return (f / "link.gift").string();
+     }},
+    {"HardLinkToIn",
+     [](const fs::path& f) {
+         fs::create_hard_link(f / "quiz.gift", f / "hard.gift");
+         return (f / "hard.gift").string();
+     }},
+    {"ThroughALinkedFolder",
+     [](const fs::path& f) {
+         fs::create_directory_symlink(f, f / "sub/up");
+         return (f / "sub/up/quiz.gift").string();
+     }},
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConvertOntoItself : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(ConvertOntoItself, IsRefusedAndTouchesNothing)
+{
+    TempFolder folder;
+    fs::create_directory(folder.path() / "sub");
+    const fs::path in = folder.path() / "quiz.gift";
+    // The second question is one a rewrite would lose.
+    writeBytes(in, "Which?{=a ~b}\n\nName one.{=x}\n");
+    const std::string out = GetParam().out(folder.path());
+    const auto before = folderContents(folder.path());
+    std::ostringstream report, err;
+    EXPECT_EQ(RunConvert(in.string(), out, false, report, err), 2) << report.str();
+    EXPECT_NE(err.str().find("are the same file; nothing was written"), std::string::npos) << err.str();
+    EXPECT_EQ(folderContents(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ConvertOntoItself, ::testing::ValuesIn(SameFileCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace brimlow::testing
