@@ -449,6 +449,14 @@
         <translation>brimlow: %1 und %2 sind dieselbe Datei; nichts wurde geschrieben</translation>
     </message>
     <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation>ihr Ordner existiert nicht</translation>
+    </message>
+    <message>
         <source>brimlow: cannot write %1: %2</source>
         <translation>brimlow: %1 kann nicht geschrieben werden: %2</translation>
     </message>

@@ -6,14 +6,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
+#include "files/fileerrortext.h"
 #include "interchange/aiken.h"
 #include "interchange/bmlwriter.h"
-#include "files/fileerrortext.h"
 #include "interchange/gift.h"
 #include "interchange/interchange.h"
 #include "interchange/moodlexml.h"
+#include "interchange/picturestore.h"
 #include "interchange/textconvert.h"
 #include "interchange/texts.h"
 #include "pool/picturepath.h"
@@ -56,12 +58,13 @@ bool sameFolder(const std::string& a, const std::string& b)
 
 // Picture names as the output's folder sees them: a relative name of a pool in the same folder
 // stays as written; any other picture that is found is named relative to the output.
-void renamePictures(PoolState& s, const std::string& outFolder)
+// Embedded pictures (`held`) go beside the output under their bare names.
+void renamePictures(PoolState& s, const std::string& outFolder, const HeldPictures& held)
 {
     const bool same = sameFolder(s.PoolFolder, outFolder);
     for (int i = 1; i <= s.QuestionCount; ++i) {
         std::string& picture = s.Questions[i].Picture;
-        if (picture.empty() || (same && fs::path(picture).is_relative()))
+        if (picture.empty() || held.contains(picture) || (same && fs::path(picture).is_relative()))
             continue;
         const fs::path found = ResolvePicturePath(s.PoolFolder, picture);
         if (found.empty())
@@ -129,6 +132,18 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         return 2;
     }
 
+    // Refused before anything is read, so that nothing is written beside it either.
+    const std::string outFolder = absoluteFolderOf(out);
+    std::error_code ec;
+    const QString unwritable = fs::is_directory(out, ec) ? Interchange::tr("it is a folder")
+                               : !fs::is_directory(outFolder, ec)
+                                   ? Interchange::tr("its folder does not exist")
+                                   : QString();
+    if (!unwritable.isEmpty()) {
+        err << u8(Interchange::tr("brimlow: cannot write %1: %2").arg(qs(out), unwritable)) << '\n';
+        return 2;
+    }
+
     const QtMessageHandler previous = qInstallMessageHandler(quietMessages);
     struct Restore {
         QtMessageHandler h;
@@ -139,8 +154,11 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     auto state = std::make_unique<PoolState>();
     ResetPool(*state);
     state->QuestionCount = 0;
-    const std::string outFolder = absoluteFolderOf(out);
-    const ImportResult read = LoadAnyQuestionFile(*state, in, outFolder);
+    // Nothing is written until all is decided: embedded pictures wait in memory.
+    HeldPictures held;
+    ImportOptions options;
+    options.heldPictures = &held;
+    const ImportResult read = LoadAnyQuestionFileWith(*state, in, options);
     if (!read.ok()) {
         err << "brimlow: " << u8(FileErrorText(read.error)) << '\n';
         return 2;
@@ -168,7 +186,7 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         ++lost;
     }
 
-    renamePictures(*state, outFolder);
+    renamePictures(*state, outFolder, held);
     ExportResult written;
     switch (target) {
     case QuestionFileFormat::Bml:
@@ -182,7 +200,7 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         written = WriteAiken(*state);
         break;
     case QuestionFileFormat::MoodleXml:
-        written = WriteMoodleXml(*state, outFolder);
+        written = WriteMoodleXml(*state, outFolder, &held);
         break;
     }
     for (const ImportIssue& i : written.issues) {
@@ -201,11 +219,44 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         return 2;
     }
 
+    // The embedded pictures the output names go beside it first; if anything fails, those that
+    // were not there before go again.
+    std::vector<fs::path> created;
+    const auto removeCreated = [&created] {
+        std::error_code ignored;
+        for (const fs::path& p : created)
+            fs::remove(p, ignored);
+    };
+    if (target == QuestionFileFormat::Bml || target == QuestionFileFormat::Gift) {
+        std::set<int> notWritten;
+        for (const ImportIssue& i : written.issues)
+            if (i.skipped)
+                notWritten.insert(i.line);
+        for (int i = 1; i <= state->QuestionCount; ++i) {
+            const auto picture = held.find(state->Questions[i].Picture);
+            if (picture == held.end() || notWritten.contains(i))
+                continue;
+            const fs::path path = fs::path(outFolder) / picture->first;
+            const bool existed = fs::exists(fs::symlink_status(path, ec));
+            std::string error;
+            const QByteArray bytes(picture->second.data(), static_cast<qsizetype>(picture->second.size()));
+            if (StorePicture(bytes, qs(picture->first), outFolder, error).empty()) {
+                removeCreated();
+                err << u8(Interchange::tr("brimlow: cannot write %1: %2").arg(qs(path.string()), qs(error)))
+                    << '\n';
+                return 2;
+            }
+            if (!existed)
+                created.push_back(path);
+        }
+    }
+
     QSaveFile file(QFile::decodeName(out.c_str()));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(written.bytes.data(), static_cast<qint64>(written.bytes.size())) !=
             static_cast<qint64>(written.bytes.size()) ||
         !file.commit()) {
+        removeCreated();
         err << u8(Interchange::tr("brimlow: cannot write %1: %2").arg(qs(out), file.errorString())) << '\n';
         return 2;
     }

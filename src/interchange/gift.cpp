@@ -259,7 +259,8 @@ private:
         q.text = plain(rawText, format, &image);
         if (!image.isEmpty()) {
             std::string error;
-            q.picture = PictureFromImageSource(image, nullptr, options_.pictureFolder, error);
+            q.picture =
+                PictureFromImageSource(image, nullptr, options_.pictureFolder, error, options_.heldPictures);
             if (!error.empty())
                 b_.note(line, u8(Interchange::tr("picture not written: %1").arg(qs(error))));
         }

@@ -138,6 +138,13 @@ QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string
 
 ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const std::string& pictureFolder)
 {
+    ImportOptions options;
+    options.pictureFolder = pictureFolder;
+    return LoadAnyQuestionFileWith(s, path, options);
+}
+
+ImportResult LoadAnyQuestionFileWith(PoolState& s, const std::string& path, const ImportOptions& options)
+{
     const std::string ext = lowerExtension(path);
     if (ext == "bmx")
         return fromLoadResult(LoadQuestionFile(s, path)); // never read
@@ -164,8 +171,6 @@ ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const st
     if (format != QuestionFileFormat::MoodleXml)
         if (std::string utf8 = fromUtf16(bytes); !utf8.empty())
             bytes = std::move(utf8);
-    ImportOptions options;
-    options.pictureFolder = pictureFolder;
     ImportResult r;
     try {
         switch (format) {

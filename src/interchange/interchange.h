@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct ImportOptions {
     // Where pictures embedded in the file are written, named from their content. Empty: they are
     // named but not written (the question's Picture is then the bare name).
     std::string pictureFolder;
+    // When set, embedded pictures are kept here (bare name -> bytes) and nothing is written; the
+    // question's Picture is then the bare name. The converter writes them once all went well.
+    std::map<std::string, std::string>* heldPictures = nullptr;
 };
 
 // What a writer made of a pool: the file's bytes, and the questions it could not carry over.
@@ -60,6 +64,8 @@ struct ExportResult {
 // empty.
 // Needs a QGuiApplication for HTML and Markdown text (see GuiForTextDocuments).
 ImportResult LoadAnyQuestionFile(PoolState& s, const std::string& path, const std::string& pictureFolder);
+// The same with every option.
+ImportResult LoadAnyQuestionFileWith(PoolState& s, const std::string& path, const ImportOptions& options);
 
 // The format LoadAnyQuestionFile reads `bytes` of a file called `path` as.
 QuestionFileFormat DetectQuestionFileFormat(const std::string& path, std::string_view bytes);

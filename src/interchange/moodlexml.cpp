@@ -362,7 +362,8 @@ private:
                 return nullptr;
             };
             std::string error;
-            q.picture = PictureFromImageSource(image, embedded, options_.pictureFolder, error);
+            q.picture =
+                PictureFromImageSource(image, embedded, options_.pictureFolder, error, options_.heldPictures);
             if (!error.empty())
                 b_.note(raw.line, u8(Interchange::tr("picture not written: %1").arg(qs(error))));
         }
@@ -462,7 +463,8 @@ ImportResult ReadMoodleXml(PoolState& s, std::string_view bytes, const ImportOpt
     return result;
 }
 
-ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder)
+ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder,
+                            const std::map<std::string, std::string>* pictures)
 {
     ExportResult out;
     QByteArray xml;
@@ -496,7 +498,13 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         std::string source;
         QByteArray picture;
         QString pictureName;
-        if (!q.picture.empty()) {
+        const auto held =
+            pictures ? pictures->find(q.picture) : std::map<std::string, std::string>::const_iterator();
+        if (pictures && held != pictures->end()) {
+            picture = QByteArray(held->second.data(), static_cast<qsizetype>(held->second.size()));
+            pictureName = QFileInfo(qs(q.picture)).fileName();
+            source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
+        } else if (!q.picture.empty()) {
             const std::filesystem::path found = ResolvePicturePath(pictureFolder, q.picture);
             QFile file(QFile::decodeName(found.c_str()));
             // Only a regular file: a device or a pipe would never end or block for ever.

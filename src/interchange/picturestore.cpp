@@ -74,8 +74,15 @@ std::string StorePicture(const QByteArray& data, const QString& nameHint, const 
 
 std::string PictureFromImageSource(const QString& written,
                                    const std::function<const QByteArray*(const QString& path)>& embedded,
-                                   const std::string& folder, std::string& error)
+                                   const std::string& folder, std::string& error, HeldPictures* held)
 {
+    const auto store = [&](const QByteArray& data, const QString& nameHint) {
+        if (!held)
+            return StorePicture(data, nameHint, folder, error);
+        std::string name = PictureFileName(data, nameHint);
+        held->try_emplace(name, data.constData(), static_cast<std::size_t>(data.size()));
+        return name;
+    };
     // No name holds control characters; without them the scheme shows as the name is stored.
     QString source = written;
     source.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
@@ -85,7 +92,7 @@ std::string PictureFromImageSource(const QString& written,
         if (!path.startsWith(u'/'))
             path.prepend(u'/');
         if (const QByteArray* data = embedded ? embedded(path) : nullptr; data && !data->isEmpty())
-            return StorePicture(*data, path, folder, error);
+            return store(*data, path);
         return path.mid(1).toStdString();
     }
     const qsizetype colon = source.indexOf(u':');
@@ -95,7 +102,7 @@ std::string PictureFromImageSource(const QString& written,
         if (comma < 0 || !source.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
             return {};
         const QByteArray data = QByteArray::fromBase64(source.mid(comma + 1).toLatin1());
-        return data.isEmpty() ? std::string() : StorePicture(data, QString(), folder, error);
+        return data.isEmpty() ? std::string() : store(data, QString());
     }
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
         return {};

@@ -21,8 +21,12 @@ std::string StorePicture(const QByteArray& data, const QString& nameHint, const 
 } // namespace brimlow::interchange
 
 #include <functional>
+#include <map>
 
 namespace brimlow::interchange {
+
+// Pictures kept in memory by the name StorePicture would give them, their bytes as values.
+using HeldPictures = std::map<std::string, std::string>;
 
 // The question picture an image source in rich text stands for:
 //   "@@PLUGINFILE@@/name"  the file `embedded` finds under "/name" (percent-decoded), stored by
@@ -31,9 +35,11 @@ namespace brimlow::interchange {
 //   http, https, ftp URLs  no picture; a file: URL its local path;
 //   anything else          the source as written (a file name beside the pool).
 // Returns an empty string for no picture; `error` tells why a picture could not be stored.
+// With `held`, pictures carried in the text are kept there by their bare name, not written.
 std::string PictureFromImageSource(const QString& source,
                                    const std::function<const QByteArray*(const QString& path)>& embedded,
-                                   const std::string& folder, std::string& error);
+                                   const std::string& folder, std::string& error,
+                                   HeldPictures* held = nullptr);
 
 // The image source that PictureFromImageSource reads back as `picture` (a file name, not
 // embedded): the name itself, or where it would be misread (a URL, "@@PLUGINFILE@@"), the name

@@ -280,5 +280,91 @@ TEST_P(ConvertOntoItself, IsRefusedAndTouchesNothing)
 INSTANTIATE_TEST_SUITE_P(Links, ConvertOntoItself, ::testing::ValuesIn(SameFileCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// --- Nothing left behind ----------------------------------------------------------------------
+
+// A Moodle XML file whose one question shows an embedded PNG; `answers` are its answer elements.
+std::string questionWithPicture(const std::string& answers)
+{
+    const std::string png = readBytes(DataDir / "windows/mars.png");
+    return "<quiz><question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA["
+           "<p>Which planet?</p><img src=\"@@PLUGINFILE@@/mars.png\">]]></text>"
+           "<file name=\"mars.png\" path=\"/\" encoding=\"base64\">" +
+           QByteArray::fromRawData(png.data(), static_cast<qsizetype>(png.size())).toBase64().toStdString() +
+           "</file></questiontext>" + answers + "</question></quiz>\n";
+}
+
+const std::string TwoAnswers = "<answer fraction=\"100\"><text>Mars</text></answer>"
+                               "<answer fraction=\"0\"><text>Venus</text></answer>";
+
+struct LeftBehindCase {
+    const char* name;
+    std::string answers;
+    const char* out;
+    bool outIsAFolder;
+    bool aiken;
+    std::string errorPart;
+};
+
+void PrintTo(const LeftBehindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LeftBehindCase LeftBehindCases[] = {
+    {"OutIsAFolder", TwoAnswers, "out.bml", true, false, "out.bml: it is a folder"},
+    {"OutIsAFolderForGift", TwoAnswers, "out.gift", true, false, "out.gift: it is a folder"},
+    {"OnlyQuestionSkippedByTheReader", "", "out.bml", false, false, "question without answers"},
+    {"OnlyQuestionSkippedByTheWriter", TwoAnswers, "out.txt", false, true,
+     "none of the questions can be written as Aiken"},
+};
+
+class ConvertLeavesNothing : public ::testing::TestWithParam<LeftBehindCase> {};
+
+TEST_P(ConvertLeavesNothing, WhenItFails)
+{
+    const LeftBehindCase& c = GetParam();
+    TempFolder folder;
+    const fs::path in = folder.path() / "pic.xml";
+    writeBytes(in, questionWithPicture(c.answers));
+    const fs::path dir = folder.path() / "dir";
+    fs::create_directory(dir);
+    if (c.outIsAFolder)
+        fs::create_directory(dir / c.out);
+    const auto before = folderContents(folder.path());
+    std::ostringstream report, err;
+    EXPECT_EQ(RunConvert(in.string(), (dir / c.out).string(), c.aiken, report, err), 2) << report.str();
+    EXPECT_NE(err.str().find(c.errorPart), std::string::npos) << err.str();
+    EXPECT_EQ(folderContents(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ConvertLeavesNothing, ::testing::ValuesIn(LeftBehindCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(Convert, WritesAnEmbeddedPictureBesideOutOnlyForFormatsThatNameIt)
+{
+    TempFolder folder;
+    const fs::path in = folder.path() / "pic.xml";
+    writeBytes(in, questionWithPicture(TwoAnswers));
+    const std::string png = readBytes(DataDir / "windows/mars.png");
+    // .bml names the picture beside it; Moodle XML carries it inside and leaves nothing beside.
+    for (const auto& [out, expected] : {std::pair{"bml/out.bml", std::vector<std::string>{png}},
+                                        std::pair{"xml/out.xml", std::vector<std::string>{}}}) {
+        SCOPED_TRACE(out);
+        const fs::path path = folder.path() / out;
+        fs::create_directory(path.parent_path());
+        std::ostringstream report, err;
+        ASSERT_EQ(RunConvert(in.string(), path.string(), false, report, err), 0) << err.str();
+        std::vector<std::string> pictures;
+        for (const auto& entry : fs::directory_iterator(path.parent_path()))
+            if (entry.path() != path)
+                pictures.push_back(readBytes(entry.path()));
+        EXPECT_EQ(pictures, expected);
+        auto back = emptyPool();
+        ASSERT_TRUE(LoadAnyQuestionFile(*back, path.string(), (folder.path() / "cache").string()).ok());
+        ASSERT_EQ(back->QuestionCount, 1);
+        EXPECT_EQ(readBytes(fs::path(back->PoolFolder) / back->Questions[1].Picture), png);
+    }
+}
+
 } // namespace
 } // namespace brimlow::testing
