@@ -457,6 +457,38 @@
         <translation>ihr Ordner existiert nicht</translation>
     </message>
     <message>
+        <source>the folder of the file cannot be read</source>
+        <translation>der Ordner der Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is outside the folder of the file</source>
+        <translation>es liegt außerhalb des Ordners der Datei</translation>
+    </message>
+    <message>
+        <source>it is no regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>es kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is no picture</source>
+        <translation>es ist kein Bild</translation>
+    </message>
+    <message>
+        <source>question %1</source>
+        <translation>Frage %1</translation>
+    </message>
+    <message>
+        <source>picture %1 left out: %2</source>
+        <translation>Bild %1 weggelassen: %2</translation>
+    </message>
+    <message>
+        <source>a file: URL names a local file, which is not taken</source>
+        <translation>eine file:-URL nennt eine lokale Datei, die nicht übernommen wird</translation>
+    </message>
+    <message>
         <source>brimlow: cannot write %1: %2</source>
         <translation>brimlow: %1 kann nicht geschrieben werden: %2</translation>
     </message>

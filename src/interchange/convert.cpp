@@ -12,6 +12,7 @@
 #include "files/fileerrortext.h"
 #include "interchange/aiken.h"
 #include "interchange/bmlwriter.h"
+#include "interchange/carriedpicture.h"
 #include "interchange/gift.h"
 #include "interchange/interchange.h"
 #include "interchange/moodlexml.h"
@@ -56,22 +57,49 @@ bool sameFolder(const std::string& a, const std::string& b)
     return a == b || fs::equivalent(a, b, ec);
 }
 
-// Picture names as the output's folder sees them: a relative name of a pool in the same folder
-// stays as written; any other picture that is found is named relative to the output.
-// Embedded pictures (`held`) go beside the output under their bare names.
-void renamePictures(PoolState& s, const std::string& outFolder, const HeldPictures& held)
+// Only pictures carried in IN (`held`, which go beside the output under their bare names) and
+// picture files in IN's folder or below it go on; the others are left out, each with a reason for
+// `report`. The names are those the output's folder sees: a relative name of a pool in the same
+// folder stays as written; any other picture found is named relative to the output. With
+// `keepBytes` the files' bytes join `held` under those names.
+void carryPictures(PoolState& s, const ImportResult& read, const std::string& in,
+                   const std::string& outFolder, HeldPictures& held, bool keepBytes, std::ostream& report,
+                   int& lost)
 {
     const bool same = sameFolder(s.PoolFolder, outFolder);
     for (int i = 1; i <= s.QuestionCount; ++i) {
         std::string& picture = s.Questions[i].Picture;
-        if (picture.empty() || held.contains(picture) || (same && fs::path(picture).is_relative()))
+        if (picture.empty())
             continue;
-        const fs::path found = ResolvePicturePath(s.PoolFolder, picture);
+        fs::path found;
+        std::string bytes;
+        const auto embedded = held.find(picture);
+        const QString refusal =
+            embedded != held.end()
+                ? (IsPictureBytes(embedded->second) ? QString() : Interchange::tr("it is no picture"))
+                : PictureFileRefusal(s.PoolFolder, picture, found, bytes);
+        if (!refusal.isEmpty()) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            if (k < read.questionLines.size())
+                report << in << ':' << read.questionLines[k] << ": ";
+            else
+                report << in << ": " << u8(Interchange::tr("question %1").arg(i)) << ": ";
+            report << u8(Interchange::tr("changed: %1")
+                             .arg(Interchange::tr("picture %1 left out: %2").arg(qs(picture), refusal)))
+                   << '\n';
+            picture.clear();
+            ++lost;
+            continue;
+        }
         if (found.empty())
             continue;
-        std::error_code ec;
-        const fs::path relative = fs::relative(found, outFolder, ec);
-        picture = (ec || relative.empty() ? found : relative).generic_string();
+        if (!same || fs::path(picture).is_absolute()) {
+            std::error_code ec;
+            const fs::path relative = fs::relative(found, outFolder, ec);
+            picture = (ec || relative.empty() ? found : relative).generic_string();
+        }
+        if (keepBytes)
+            held.try_emplace(picture, std::move(bytes));
     }
 }
 
@@ -186,7 +214,7 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         ++lost;
     }
 
-    renamePictures(*state, outFolder, held);
+    carryPictures(*state, read, in, outFolder, held, target == QuestionFileFormat::MoodleXml, report, lost);
     ExportResult written;
     switch (target) {
     case QuestionFileFormat::Bml:

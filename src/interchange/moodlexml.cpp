@@ -505,15 +505,17 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
             pictureName = QFileInfo(qs(q.picture)).fileName();
             source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
         } else if (!q.picture.empty()) {
-            const std::filesystem::path found = ResolvePicturePath(pictureFolder, q.picture);
-            QFile file(QFile::decodeName(found.c_str()));
-            // Only a regular file: a device or a pipe would never end or block for ever.
-            const QFileInfo info(file.fileName());
-            if (!found.empty() && info.isFile() && info.size() <= MaxEmbeddedChars / 4 * 3 &&
-                file.open(QIODevice::ReadOnly))
-                picture = file.read(MaxEmbeddedChars / 4 * 3);
-            if (!picture.isEmpty()) {
+            if (!pictures) {
+                const std::filesystem::path found = ResolvePicturePath(pictureFolder, q.picture);
+                QFile file(QFile::decodeName(found.c_str()));
+                // Only a regular file: a device or a pipe would never end or block for ever.
+                const QFileInfo info(file.fileName());
+                if (!found.empty() && info.isFile() && info.size() <= MaxEmbeddedChars / 4 * 3 &&
+                    file.open(QIODevice::ReadOnly))
+                    picture = file.read(MaxEmbeddedChars / 4 * 3);
                 pictureName = QFileInfo(file.fileName()).fileName();
+            }
+            if (!picture.isEmpty()) {
                 source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
             } else {
                 source = ImageSourceFor(q.picture);

@@ -20,7 +20,7 @@ ImportResult ReadMoodleXml(PoolState& s, std::string_view bytes, const ImportOpt
 // The pool as Moodle XML: every question as multichoice, the remark as general feedback, the
 // picture embedded in the question text (read through ResolvePicturePath from `pictureFolder`;
 // one that cannot be read goes out by name only and is reported, not skipped). A picture whose
-// name is in `pictures` is taken from there.
+// name is in `pictures` is taken from there; with `pictures`, nothing is read from the disk.
 ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder,
                             const std::map<std::string, std::string>* pictures = nullptr);
 

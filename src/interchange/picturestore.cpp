@@ -106,8 +106,11 @@ std::string PictureFromImageSource(const QString& written,
     }
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
         return {};
-    if (scheme == QLatin1String("file"))
-        return QUrl(source).toLocalFile().toStdString();
+    // A file: URL names any local file; what it shows is not the file's to give.
+    if (scheme == QLatin1String("file")) {
+        error = u8(Interchange::tr("a file: URL names a local file, which is not taken"));
+        return {};
+    }
     return source.toStdString();
 }
 

@@ -32,7 +32,7 @@ using HeldPictures = std::map<std::string, std::string>;
 //   "@@PLUGINFILE@@/name"  the file `embedded` finds under "/name" (percent-decoded), stored by
 //                          StorePicture; without it, the decoded name beside the pool;
 //   "data:...;base64,..."  the bytes, stored by StorePicture;
-//   http, https, ftp URLs  no picture; a file: URL its local path;
+//   http, https, ftp URLs  no picture; a file: URL none, and `error` says why;
 //   anything else          the source as written (a file name beside the pool).
 // Returns an empty string for no picture; `error` tells why a picture could not be stored.
 // With `held`, pictures carried in the text are kept there by their bare name, not written.

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "interchange/convert.h"
 
 namespace brimlow::testing {
@@ -120,16 +122,19 @@ TEST(Convert, NeedsTwoFiles)
 
 TEST(Convert, GiftAndMoodleXmlGoOutAndBackWithTheirPictures)
 {
+    // GIFT names its pictures: they go back only from IN's own folder, so the pool moves there.
     TempFolder folder;
+    fs::copy(Planets.parent_path(), folder.path(), fs::copy_options::recursive);
+    const fs::path planets = folder.path() / "planets.bml";
     auto original = emptyPool();
-    ASSERT_TRUE(LoadQuestionFile(*original, Planets.string()).ok());
+    ASSERT_TRUE(LoadQuestionFile(*original, planets.string()).ok());
     for (const char* middle : {"out.gift", "out.xml"}) {
         SCOPED_TRACE(middle);
         const fs::path out = folder.path() / middle;
         const fs::path back = folder.path() / "sub" / (std::string(middle) + ".bml");
         fs::create_directories(back.parent_path());
         std::ostringstream report, err;
-        ASSERT_EQ(RunConvert(Planets.string(), out.string(), false, report, err), 0) << err.str();
+        ASSERT_EQ(RunConvert(planets.string(), out.string(), false, report, err), 0) << err.str();
         ASSERT_EQ(RunConvert(out.string(), back.string(), false, report, err), 1) << err.str();
         // The ninth answer's X is reported on the way back; nothing else.
         EXPECT_NE(report.str().find("after the eighth"), std::string::npos) << report.str();
@@ -145,7 +150,7 @@ TEST(Convert, GiftAndMoodleXmlGoOutAndBackWithTheirPictures)
                 continue;
             // Relative to the new pool, wherever it is; the same picture.
             EXPECT_TRUE(fs::path(after).is_relative()) << after;
-            EXPECT_EQ(readBytes(back.parent_path() / after), readBytes(Planets.parent_path() / before));
+            EXPECT_EQ(readBytes(back.parent_path() / after), readBytes(planets.parent_path() / before));
             result->Questions[i].Picture = before;
         }
         expectSameQuestions(*result, *original);
@@ -365,6 +370,155 @@ TEST(Convert, WritesAnEmbeddedPictureBesideOutOnlyForFormatsThatNameIt)
         EXPECT_EQ(readBytes(fs::path(back->PoolFolder) / back->Questions[1].Picture), png);
     }
 }
+
+// --- Only pictures of IN's own ----------------------------------------------------------------
+
+const std::string Secret = "TOP SECRET: the answers of the final exam";
+
+// A folder with quiz/ (IN's folder), secret/secret.txt beside it, and out/ for the output.
+struct PictureSetup {
+    fs::path root;
+    fs::path quiz() const { return root / "quiz"; }
+    fs::path secret() const { return root / "secret/secret.txt"; }
+    std::string png() const { return readBytes(DataDir / "windows/mars.png"); }
+};
+
+struct PictureCase {
+    const char* name;
+    // Writes IN into setup.quiz() and returns its name there.
+    std::function<std::string(const PictureSetup&)> in;
+    int line;            // of the question in IN
+    std::string refusal; // in the warning when the picture is left out; empty: it is carried
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string giftWithImage(const PictureSetup& s, const std::string& source)
+{
+    writeBytes(s.quiz() / "quiz.gift",
+               "// made by the test\n[html]<p>Which?</p><img src=\"" + source + "\"> {=a ~b}\n");
+    return "quiz.gift";
+}
+
+std::string xmlWithImage(const PictureSetup& s, const std::string& source)
+{
+    writeBytes(
+        s.quiz() / "quiz.xml",
+        "<quiz>\n<question type=\"multichoice\"><questiontext format=\"html\"><text><![CDATA[<p>Which?</p>"
+        "<img src=\"" +
+            source + "\">]]></text></questiontext>" + TwoAnswers + "</question></quiz>\n");
+    return "quiz.xml";
+}
+
+const PictureCase PictureCases[] = {
+    {"FileUrlInMoodleXml",
+     [](const PictureSetup& s) { return xmlWithImage(s, "file://" + s.secret().string()); }, 2, "file: URL"},
+    {"FileUrlInGift", [](const PictureSetup& s) { return giftWithImage(s, "file://" + s.secret().string()); },
+     2, "file: URL"},
+    {"PluginFileUpAndOut",
+     [](const PictureSetup& s) {
+         return xmlWithImage(s, "@@PLUGINFILE@@/../../../../../../../../../../../.." + s.secret().string());
+     },
+     2, "outside the folder"},
+    {"AbsolutePath", [](const PictureSetup& s) { return giftWithImage(s, s.secret().string()); }, 2,
+     "outside the folder"},
+    {"UpAndOut", [](const PictureSetup& s) { return giftWithImage(s, "../secret/secret.txt"); }, 2,
+     "outside the folder"},
+    {"PoolNamingAFileOutside",
+     [](const PictureSetup& s) {
+         writeBytes(s.quiz() / "quiz.bml",
+                    "#1\r\nWhich?\r\n#2\r\nXa\r\n b\r\n#4\r\n../secret/secret.txt\r\n#\r\n");
+         return std::string("quiz.bml");
+     },
+     0, "outside the folder"},
+    {"SymlinkPointingOutside",
+     [](const PictureSetup& s) {
+         fs::create_symlink(s.secret(), s.quiz() / "link.png");
+         return giftWithImage(s, "link.png");
+     },
+     2, "outside the folder"},
+    {"FifoBeside",
+     [](const PictureSetup& s) {
+         EXPECT_EQ(::mkfifo((s.quiz() / "pipe.png").c_str(), 0600), 0);
+         return giftWithImage(s, "pipe.png");
+     },
+     2, "no regular file"},
+    {"NoPictureBeside",
+     [](const PictureSetup& s) {
+         fs::copy_file(s.secret(), s.quiz() / "notes.png");
+         return giftWithImage(s, "notes.png");
+     },
+     2, "no picture"},
+    {"NoPictureEmbedded",
+     [](const PictureSetup& s) {
+         return giftWithImage(s, "data:image/png;base64," +
+                                     QByteArray::fromStdString(Secret).toBase64().toStdString());
+     },
+     2, "no picture"},
+    {"PictureBeside",
+     [](const PictureSetup& s) {
+         writeBytes(s.quiz() / "pics/mars.png", s.png());
+         return giftWithImage(s, "pics/mars.png");
+     },
+     2, ""},
+    {"PictureEmbedded",
+     [](const PictureSetup& s) {
+         return giftWithImage(s, "data:image/png;base64," +
+                                     QByteArray::fromStdString(s.png()).toBase64().toStdString());
+     },
+     2, ""},
+};
+
+class ConvertCarriesOnlyItsPictures : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(ConvertCarriesOnlyItsPictures, ToMoodleXmlAndToPool)
+{
+    const PictureCase& c = GetParam();
+    TempFolder folder;
+    const PictureSetup setup{folder.path()};
+    for (const char* sub : {"quiz/pics", "secret", "out"})
+        fs::create_directories(folder.path() / sub);
+    writeBytes(setup.secret(), Secret);
+    const fs::path in = setup.quiz() / c.in(setup);
+    const std::string base64Png = QByteArray::fromStdString(setup.png()).toBase64().toStdString();
+    for (const char* name : {"out.xml", "out.bml"}) {
+        SCOPED_TRACE(name);
+        const fs::path out = folder.path() / "out" / name;
+        std::ostringstream report, err;
+        EXPECT_EQ(RunConvert(in.string(), out.string(), false, report, err), c.refusal.empty() ? 0 : 1)
+            << report.str() << err.str();
+        const std::string written = readBytes(out);
+        ASSERT_FALSE(written.empty()) << err.str();
+        const std::string secret64 = QByteArray::fromStdString(Secret).toBase64().toStdString();
+        EXPECT_EQ(written.find(secret64.substr(0, 20)), std::string::npos);
+        EXPECT_EQ(written.find("secret"), std::string::npos);
+        for (const auto& entry : fs::directory_iterator(folder.path() / "out"))
+            EXPECT_NE(readBytes(entry.path()), Secret) << entry.path();
+        auto back = emptyPool();
+        ASSERT_TRUE(LoadAnyQuestionFile(*back, out.string(), (folder.path() / "cache").string()).ok());
+        ASSERT_EQ(back->QuestionCount, 1);
+        const std::string& picture = back->Questions[1].Picture;
+        if (c.refusal.empty()) {
+            EXPECT_EQ(readBytes(fs::path(back->PoolFolder) / picture), setup.png()) << picture;
+            if (std::string(name) == "out.xml") {
+                EXPECT_NE(written.find(base64Png), std::string::npos);
+            }
+            continue;
+        }
+        EXPECT_EQ(picture, "");
+        const std::string where =
+            c.line > 0 ? in.filename().string() + ":" + std::to_string(c.line) + ": changed: picture"
+                       : in.filename().string() + ": question 1: changed: picture";
+        EXPECT_NE(report.str().find(where), std::string::npos) << report.str();
+        EXPECT_NE(report.str().find(c.refusal), std::string::npos) << report.str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ConvertCarriesOnlyItsPictures, ::testing::ValuesIn(PictureCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace brimlow::testing
