@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Reading question files of other programs: GIFT of 500 questions (goal 2 ms) and of 10,000, of
 // which 500 are loaded and the rest counted (goal 40 ms); Moodle XML of 500 questions (goal 10 ms),
-// once as this program writes it and once as a learning platform exports it, with HTML everywhere.
+// once as this program writes it and once as a learning platform exports it, with HTML everywhere;
+// one question of 1 MB of HTML (nested tables, nested blocks, flat text, tables side by side,
+// nested lists; goal 1 s each).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -159,6 +161,35 @@ void BM_WriteGift500(benchmark::State& state)
         benchmark::DoNotOptimize(WriteGift(*s));
 }
 BENCHMARK(BM_WriteGift500)->Unit(benchmark::kMillisecond);
+
+// One question whose text is 256 KB or 1 MB of hostile or plain HTML (goal: 1 MB in at most 1 s).
+std::string makeHtmlQuestion(int kind, std::size_t bytes)
+{
+    static const char* const pieces[] = {
+        "<table><tr><td>",                                // nested tables, never closed
+        "<div>",                                          // nested blocks, never closed
+        "<p>Words of a long text, one after the other. ", // flat paragraphs
+        "<table><tr><td>cell</td></tr></table>",          // tables side by side
+        "<ul><li>",                                       // nested lists
+    };
+    const std::string piece = pieces[kind];
+    std::string text = "[html]";
+    while (text.size() < bytes)
+        text += piece;
+    return text + "x {=a ~b}\n";
+}
+
+void BM_ReadGiftHtmlQuestion(benchmark::State& state)
+{
+    const std::string gift =
+        makeHtmlQuestion(static_cast<int>(state.range(0)), static_cast<std::size_t>(state.range(1)) << 10);
+    readFile(state, gift, readGift);
+}
+BENCHMARK(BM_ReadGiftHtmlQuestion)
+    ->ArgNames({"kind", "KB"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {256, 1024}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

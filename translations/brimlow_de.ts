@@ -489,6 +489,10 @@
         <translation>eine file:-URL nennt eine lokale Datei, die nicht übernommen wird</translation>
     </message>
     <message>
+        <source>HTML nested more than %1 deep: the deeper markup was left out, its text kept</source>
+        <translation>HTML tiefer als %1 Ebenen verschachtelt: das tiefere Markup wurde weggelassen, sein Text behalten</translation>
+    </message>
+    <message>
         <source>brimlow: cannot write %1: %2</source>
         <translation>brimlow: %1 kann nicht geschrieben werden: %2</translation>
     </message>

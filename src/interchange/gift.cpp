@@ -209,6 +209,7 @@ private:
     // One chunk of lines between blank lines: a category, a question, or both.
     void readQuestion(std::string_view c)
     {
+        rich_.takeFlattened();
         std::size_t pos = c.find_first_not_of(" \t\n");
         if (c.substr(pos).starts_with(CategoryKey)) {
             pos = c.find('\n', pos);
@@ -265,6 +266,8 @@ private:
                 b_.note(line, u8(Interchange::tr("picture not written: %1").arg(qs(error))));
         }
         q.generalFeedback = plainField(general, format);
+        if (rich_.takeFlattened())
+            b_.note(line, flattenedReason());
         b_.add(std::move(q));
     }
 

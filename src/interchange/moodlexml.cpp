@@ -345,6 +345,7 @@ private:
 
     void store(RawQuestion&& raw)
     {
+        rich_.takeFlattened();
         ImportedQuestion q;
         q.line = raw.line;
         QString image;
@@ -383,6 +384,8 @@ private:
         }
         if (raw.trueFalse)
             orderTrueFalse(q.answers);
+        if (rich_.takeFlattened())
+            b_.note(raw.line, flattenedReason());
         b_.add(std::move(q));
     }
 

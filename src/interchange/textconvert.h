@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class QGuiApplication;
 
@@ -31,9 +32,18 @@ private:
 namespace interchange {
 
 struct PlainText {
-    std::string text;   // UTF-8, lines separated by '\n', no empty lines at either end
-    QString firstImage; // the source of the first image in it, empty when there is none
+    std::string text;       // UTF-8, lines separated by '\n', no empty lines at either end
+    QString firstImage;     // the source of the first image in it, empty when there is none
+    bool flattened = false; // HTML nested deeper than MaxHtmlNesting lost its deeper markup
 };
+
+// Qt's text document takes time that grows faster than quadratically with the nesting of HTML
+// elements (16,000 nested tables: minutes). Markup nested deeper than this is left out before the
+// document reads it; the text inside stays.
+inline constexpr std::size_t MaxHtmlNesting = 32;
+
+// The finding for a question whose HTML lost markup nested too deep.
+std::string flattenedReason();
 
 // Turns rich text into plain text through Qt's text document. One converter serves one file and
 // remembers the texts it has seen, since answers such as "True" recur.
@@ -41,9 +51,12 @@ class RichTextConverter {
 public:
     PlainText fromHtml(const QString& html);
     PlainText fromMarkdown(const QString& markdown);
+    // Whether a text converted since the last call lost markup nested too deep; clears it.
+    bool takeFlattened() { return std::exchange(flattened_, false); }
 
 private:
     QHash<QString, PlainText> html_;
+    bool flattened_ = false;
 };
 
 } // namespace interchange
