@@ -493,6 +493,10 @@
         <translation>HTML tiefer als %1 Ebenen verschachtelt: das tiefere Markup wurde weggelassen, sein Text behalten</translation>
     </message>
     <message>
+        <source>question of more than %L1 characters with its answers: not read</source>
+        <translation>Frage mit mehr als %L1 Zeichen samt Antworten: nicht gelesen</translation>
+    </message>
+    <message>
         <source>brimlow: cannot write %1: %2</source>
         <translation>brimlow: %1 kann nicht geschrieben werden: %2</translation>
     </message>

@@ -92,7 +92,7 @@ private:
                 return;
             }
             // Further question lines; an empty one stays as a paragraph break.
-            if (!b_.full())
+            if (!b_.full() && keep(line))
                 q_.text.append("\n").append(line);
             return;
         case State::Answers:
@@ -119,14 +119,16 @@ private:
         q_ = {};
         letters_.clear();
         q_.line = lineNo;
-        if (!b_.full())
+        chars_ = 0;
+        tooLong_ = false;
+        if (!b_.full() && keep(line))
             q_.text.assign(line);
     }
 
     void addAnswer(char letter, std::string_view text)
     {
         letters_.push_back(letter);
-        if (!b_.full())
+        if (!b_.full() && keep(text))
             q_.answers.push_back({std::string(text), false, {}});
     }
 
@@ -135,6 +137,10 @@ private:
         state_ = State::Idle;
         if (b_.full()) {
             b_.countNotLoaded();
+            return;
+        }
+        if (tooLong_) {
+            b_.skip(q_.line, tooLongReason());
             return;
         }
         if (key.size() != 1 || !isLetter(key[0])) {
@@ -153,6 +159,20 @@ private:
         b_.add(std::move(q_));
     }
 
+    // Counts `text` against the bound; false once the question is past it (it is then emptied).
+    bool keep(std::string_view text)
+    {
+        chars_ += characterCount(text) + 1;
+        if (chars_ > MaxQuestionChars && !tooLong_) {
+            tooLong_ = true;
+            q_.text.clear();
+            q_.text.shrink_to_fit();
+            q_.answers.clear();
+            q_.answers.shrink_to_fit();
+        }
+        return !tooLong_;
+    }
+
     void dropQuestion(std::string reason)
     {
         state_ = State::Idle;
@@ -166,6 +186,8 @@ private:
     State state_ = State::Idle;
     ImportedQuestion q_;
     std::string letters_;
+    std::size_t chars_ = 0;
+    bool tooLong_ = false; // the question is past MaxQuestionChars
 };
 
 } // namespace

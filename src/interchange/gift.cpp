@@ -178,9 +178,22 @@ private:
             inChunk_ = true;
             chunk_.clear();
             lineStarts_.clear();
-        } else {
+            chunkChars_ = 0;
+            tooLong_ = false;
+        } else if (!tooLong_) {
             chunk_ += '\n';
         }
+        // A question past the bound is only followed to its end, not kept.
+        chunkChars_ += characterCount(line) + 1;
+        if (chunkChars_ > MaxQuestionChars && !tooLong_) {
+            tooLong_ = true;
+            tooLongLine_ = lineStarts_.empty() ? lineNo : lineStarts_.front().line;
+            chunk_.clear();
+            chunk_.shrink_to_fit();
+            lineStarts_.clear();
+        }
+        if (tooLong_)
+            return;
         lineStarts_.push_back({chunk_.size(), lineNo});
         chunk_.append(line);
     }
@@ -190,7 +203,10 @@ private:
         if (!inChunk_)
             return;
         inChunk_ = false;
-        if (!chunk_.empty() && !b_.full()) {
+        if (tooLong_ && !b_.full()) {
+            b_.skip(tooLongLine_, tooLongReason());
+            tooLong_ = false;
+        } else if (!chunk_.empty() && !b_.full()) {
             readQuestion(chunk_);
             chunk_.clear();
         } else if (countChunk_) {
@@ -378,6 +394,9 @@ private:
     std::string chunk_;
     std::vector<LineStart> lineStarts_;
     bool inChunk_ = false;
+    std::size_t chunkChars_ = 0;
+    bool tooLong_ = false; // the chunk is past MaxQuestionChars
+    int tooLongLine_ = 0;
     bool countChunk_ = false; // past the 500th question: the chunk is a question to count
 };
 

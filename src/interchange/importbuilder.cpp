@@ -98,6 +98,20 @@ std::string firstCharacters(std::string_view utf8, std::size_t count)
     return std::string(utf8);
 }
 
+std::string tooLongReason()
+{
+    return u8(Interchange::tr("question of more than %L1 characters with its answers: not read")
+                  .arg(static_cast<qulonglong>(MaxQuestionChars)));
+}
+
+std::size_t characterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (char c : utf8)
+        count += (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
+    return count;
+}
+
 PoolBuilder::PoolBuilder(PoolState& s, ImportResult& result) : s_(s), result_(result) {}
 
 void PoolBuilder::skip(int line, std::string reason)

@@ -50,6 +50,13 @@ private:
     ImportResult& result_;
 };
 
+// One question with its answers and feedback may hold at most this many characters, as the
+// learning platform bounds a text; a longer one is skipped with tooLongReason().
+inline constexpr std::size_t MaxQuestionChars = 4'000'000;
+std::string tooLongReason();
+// The characters (code points) of UTF-8 text; a byte that starts no sequence counts as one.
+std::size_t characterCount(std::string_view utf8);
+
 // Helpers the readers and writers share.
 std::string answerLetterPrefix(int j);        // "A: " for answer 1, "" past the 26th
 bool isBlank(std::string_view s);             // only spaces and tabs, or nothing

@@ -67,6 +67,8 @@ struct RawQuestion {
     qsizetype embeddedChars = 0;
     RawText generalFeedback;
     std::vector<RawAnswer> answers;
+    std::size_t chars = 0; // of its texts so far
+    bool tooLong = false;  // past MaxQuestionChars: its texts are no longer kept
 };
 
 struct XmlFailure {
@@ -252,19 +254,38 @@ private:
         readChildren([&](QStringView name) {
             if (name == u"questiontext") {
                 readQuestionText(q);
+                count(q, q.text.text.size());
             } else if (name == u"generalfeedback") {
                 q.generalFeedback = readTextElement();
+                count(q, q.generalFeedback.text.size());
             } else if (name == u"single") {
                 const QString v = readText(MaxTextChars).trimmed().toLower();
                 q.single = !(v == u"false" || v == u"0");
             } else if (name == u"answer") {
                 readAnswer(q);
+                if (!q.answers.empty())
+                    count(q, q.answers.back().text.text.size() + q.answers.back().feedback.text.size());
             } else {
                 return false;
             }
             return true;
         });
         store(std::move(q));
+    }
+
+    // Counts `n` more characters of `q`'s texts: a question whose texts together pass the bound is
+    // read to its end but not kept.
+    static void count(RawQuestion& q, qsizetype n)
+    {
+        q.chars += static_cast<std::size_t>(n);
+        if (q.chars > MaxQuestionChars)
+            q.tooLong = true;
+        if (q.tooLong) {
+            q.text = {};
+            q.generalFeedback = {};
+            q.answers.clear();
+            q.files.clear();
+        }
     }
 
     static std::string skippedTypeReason(const QString& type)
@@ -346,6 +367,10 @@ private:
     void store(RawQuestion&& raw)
     {
         rich_.takeFlattened();
+        if (raw.tooLong) {
+            b_.skip(raw.line, tooLongReason());
+            return;
+        }
         ImportedQuestion q;
         q.line = raw.line;
         QString image;

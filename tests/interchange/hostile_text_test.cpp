@@ -83,5 +83,67 @@ TEST_P(HostileText, ReadsWithItsTextAndFinding)
 INSTANTIATE_TEST_SUITE_P(Gift, HostileText, ::testing::ValuesIn(HostileTextCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// --- Questions past 4,000,000 characters ----------------------------------------------------
+
+const std::string Over(4'000'001, 'w');
+
+struct TooLongCase {
+    const char* name;
+    std::function<ImportResult(PoolState&)> read; // a file with the long question, then "Next?"
+    int line;                                     // where the long question starts
+};
+
+void PrintTo(const TooLongCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TooLongCase TooLongCases[] = {
+    {"GiftText", [](PoolState& s) { return ReadGift(s, "// long\n" + Over + "{=a ~b}\n\nNext?{=a ~b}\n"); },
+     2},
+    {"GiftLineOfAnswers",
+     [](PoolState& s) {
+         return ReadGift(s, "Which?\n{=a ~" + Over.substr(0, 2'000'000) + " ~" + Over.substr(0, 2'000'001) +
+                                "}\n\nNext?{=a ~b}\n");
+     },
+     1},
+    {"AikenText",
+     [](PoolState& s) {
+         return ReadAiken(s, "Which?\n" + Over + "\nA. a\nB. b\nANSWER: A\n\nNext?\nA. a\nB. b\nANSWER: A\n");
+     },
+     1},
+    {"AikenAnswers",
+     [](PoolState& s) {
+         return ReadAiken(s, "Which?\nA. " + Over.substr(0, 2'000'000) + "\nB. " + Over.substr(0, 2'000'001) +
+                                 "\nANSWER: A\n\nNext?\nA. a\nB. b\nANSWER: A\n");
+     },
+     1},
+    {"MoodleXmlAnswers",
+     [](PoolState& s) {
+         const std::string answer =
+             "<answer fraction=\"0\"><text>" + Over.substr(0, 2'000'001) + "</text></answer>";
+         return ReadMoodleXml(
+             s, "<quiz>\n<question type=\"multichoice\"><questiontext><text>Which?</text></questiontext>" +
+                    answer + answer +
+                    "</question>\n<question type=\"multichoice\"><questiontext><text>Next?</text>"
+                    "</questiontext><answer fraction=\"100\"><text>a</text></answer></question></quiz>");
+     },
+     2},
+};
+
+class TooLongQuestion : public ::testing::TestWithParam<TooLongCase> {};
+
+TEST_P(TooLongQuestion, IsSkippedAndTheNextIsRead)
+{
+    auto s = emptyPool();
+    const ImportResult r = GetParam().read(*s);
+    expectIssues(r.issues, {{GetParam().line, "more than 4,000,000 characters", true}});
+    ASSERT_EQ(s->QuestionCount, 1);
+    EXPECT_TRUE(s->Questions[1].Text.starts_with("\r\nNext?\r\n")) << s->Questions[1].Text.substr(0, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TooLongQuestion, ::testing::ValuesIn(TooLongCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace brimlow::testing
