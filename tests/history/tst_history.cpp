@@ -224,6 +224,8 @@ private slots:
     void weakestPicks();
     void changedPoolKeepsAttempts();
     void csvReadBack();
+    void csvFormulaCells_data();
+    void csvFormulaCells();
     void commandLineListing();
     void printedForms();
     void migratesFromVersion1();
@@ -587,6 +589,85 @@ void TestHistory::csvReadBack()
     // A folder in the way: the export fails and says so.
     QVERIFY(!db.exportCsv(dir->filePath(QStringLiteral("missing/a.csv")), {}, path, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestHistory::csvFormulaCells_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("question"); // its lines
+    QTest::addColumn<QString>("titleCell");
+    QTest::addColumn<QString>("questionCell");
+    QTest::addColumn<QString>("resultStart"); // put before the result text; it always needs the quote
+
+    const auto row = [](const char* name, const QString& title, const QString& line, const QString& titleCell,
+                        const QString& lineCell) {
+        QTest::newRow(name) << title << QStringList{line} << titleCell << lineCell << QStringLiteral("-");
+    };
+    row("equals sign", QStringLiteral("=1+2"), QStringLiteral("=HYPERLINK(\"http://x.invalid\",\"go\")"),
+        QStringLiteral("'=1+2"), QStringLiteral("'=HYPERLINK(\"http://x.invalid\",\"go\")"));
+    row("plus sign", QStringLiteral("+41 22"), QStringLiteral("+cmd|' /C calc'!A0"),
+        QStringLiteral("'+41 22"), QStringLiteral("'+cmd|' /C calc'!A0"));
+    row("minus sign", QStringLiteral("-2+3"), QStringLiteral("-1"), QStringLiteral("'-2+3"),
+        QStringLiteral("'-1"));
+    row("at sign", QStringLiteral("@SUM(A1:A9)"), QStringLiteral("@x"), QStringLiteral("'@SUM(A1:A9)"),
+        QStringLiteral("'@x"));
+    row("tab", QStringLiteral("\t=1"), QStringLiteral("\t=2"), QStringLiteral("'\t=1"),
+        QStringLiteral("'\t=2"));
+    row("comma still quoted", QStringLiteral("=1,2"), QStringLiteral("=\"a\",b"), QStringLiteral("'=1,2"),
+        QStringLiteral("'=\"a\",b"));
+    row("formula later in the text", QStringLiteral("Sum =1+2"), QStringLiteral("a-b @ c"),
+        QStringLiteral("Sum =1+2"), QStringLiteral("a-b @ c"));
+    row("quote already there", QStringLiteral("'=1"), QStringLiteral("'+2"), QStringLiteral("'=1"),
+        QStringLiteral("'+2"));
+    // The loader keeps no CR at the start of a text; the history file's result text may hold one.
+    QTest::newRow("carriage return") << QStringLiteral("Pool") << QStringList{QStringLiteral("Question")}
+                                     << QStringLiteral("Pool") << QStringLiteral("Question")
+                                     << QStringLiteral("\r=1");
+}
+
+// Texts from a pool that a spreadsheet would run as a formula are written with a quote before
+// them; numbers of our own, a negative one included, stay numbers.
+void TestHistory::csvFormulaCells()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, question);
+    QFETCH(QString, titleCell);
+    QFETCH(QString, questionCell);
+    QFETCH(QString, resultStart);
+
+    QList<Question> qs = plainQuestions(1);
+    qs[0].lines = question;
+    const QString path = writePool(QStringLiteral("f.bml"), title, qs);
+    auto s = loadPool(path);
+    QCOMPARE(QString::fromStdString(s->PoolName), title);
+    brimlow::EvaluationSnapshot e = wholeSnapshot(*s, path, QStringLiteral("W"), at(0));
+    e.startedAtMs = e.evaluatedAtMs + 3000; // a clock set back during the test
+    e.resultText = resultStart.toStdString() + e.resultText;
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(e) != 0);
+    const QString attemptsFile = dir->filePath(QStringLiteral("a.csv"));
+    const QString questionsFile = dir->filePath(QStringLiteral("q.csv"));
+    QString error;
+    QVERIFY2(db.exportCsv(attemptsFile, questionsFile, path, &error), qPrintable(error));
+
+    bool strict = false;
+    const QList<QStringList> attempts = parseCsv(readText(attemptsFile), &strict);
+    QVERIFY(strict);
+    QCOMPARE(attempts.size(), 2);
+    const QStringList& head = attempts[0];
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("pool title"))], titleCell);
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("seconds"))], QStringLiteral("-3"));
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("percentage"))], QStringLiteral("0.00"));
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("result"))],
+             QLatin1Char('\'') + resultStart + QStringLiteral("Your result are 0.00%"));
+
+    const QList<QStringList> questions = parseCsv(readText(questionsFile), &strict);
+    QVERIFY(strict);
+    QCOMPARE(questions.size(), 2);
+    const QStringList& qhead = questions[0];
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("pool title"))], titleCell);
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("question"))], questionCell);
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("number"))], QStringLiteral("1"));
 }
 
 void TestHistory::printedForms()

@@ -873,13 +873,15 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
                  QStringLiteral("interim result"), QStringLiteral("questions"), QStringLiteral("right"),
                  QStringLiteral("percentage"), QStringLiteral("result")});
         const auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+        // Texts from pools and file paths may read as formulas: CsvWriter::text defuses them. The
+        // numbers, times and words written here are ours and stay as they are.
         for (const AttemptRow& r : rows) {
-            csv.row({QString::number(r.id), r.poolPath, r.poolTitle, r.poolSha256, kindName(r.kind),
-                     isoTime(r.startedAtMs), isoTime(r.evaluatedAtMs),
+            csv.row({QString::number(r.id), CsvWriter::text(r.poolPath), CsvWriter::text(r.poolTitle),
+                     r.poolSha256, kindName(r.kind), isoTime(r.startedAtMs), isoTime(r.evaluatedAtMs),
                      QString::number((r.evaluatedAtMs - r.startedAtMs) / 1000),
                      QString::number(r.limitMinutes), yesNo(r.testingMode), yesNo(r.randomOrder),
                      yesNo(r.showInterim), QString::number(r.questionCount), QString::number(r.right),
-                     QString::number(r.percent, 'f', 2), r.resultText});
+                     QString::number(r.percent, 'f', 2), CsvWriter::text(r.resultText)});
         }
     }
 
@@ -910,9 +912,9 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
             const int v = std::clamp(q.value(8).toInt(), 0, 2);
             QString text = q.value(5).toString();
             text.replace(u'\n', QStringLiteral("\r\n"));
-            csv.row({q.value(0).toString(), isoTime(q.value(1).toLongLong()), q.value(2).toString(),
-                     q.value(3).toString(), q.value(4).toString(), text, q.value(6).toString(),
-                     q.value(7).toString(), verdicts[v],
+            csv.row({q.value(0).toString(), isoTime(q.value(1).toLongLong()),
+                     CsvWriter::text(q.value(2).toString()), q.value(3).toString(), q.value(4).toString(),
+                     CsvWriter::text(text), q.value(6).toString(), q.value(7).toString(), verdicts[v],
                      q.value(9).toInt() != 0 ? QStringLiteral("yes") : QStringLiteral("no")});
         }
         // A read that fails part of the way through ends the rows early: no file is kept then.
