@@ -2,8 +2,12 @@
 // The attempt history: recording and updating attempts, the statistics per question, CSV export,
 // schema migration, every damaged or unwritable case, a program killed while recording, and the
 // history window.
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "widgets/dialogs.h"
 #include <QAccessible>
@@ -15,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
@@ -184,6 +189,36 @@ void checkCountsAgree(const QString& path)
              0);
 }
 
+// Holds the process to the files' permission bits while alive, as they hold an ordinary user:
+// root (a container's CI user) would write to a read-only file otherwise.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, old_) != 0)
+            return;
+        __user_cap_data_struct held[2];
+        std::copy(std::begin(old_), std::end(old_), std::begin(held));
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            held[cap / 32].effective &= ~(1U << (cap % 32));
+        dropped_ = syscall(SYS_capset, &header_, held) == 0;
+    }
+    ~PermissionBitsApply()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &header_, old_);
+    }
+    PermissionBitsApply(const PermissionBitsApply&) = delete;
+    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct old_[2]{};
+    bool dropped_ = false;
+};
+
 // The child of the crash test: records and re-records attempts until it is killed, printing the
 // id of every attempt whose transaction has committed.
 int recordLoop(const QString& dbPath, const QString& poolPath)
@@ -234,6 +269,8 @@ private slots:
     void unusableFileMovedAside();
     void newerSchemaReadOnly();
     void unwritableFolder();
+    void partlyUnusable_data();
+    void partlyUnusable();
     void fullDisk();
     void killedWhileRecording();
     void twoCopiesRecord();
@@ -898,6 +935,109 @@ void TestHistory::unwritableFolder()
     QCOMPARE(log.script.shown.size(), 1);
     QVERIFY(
         log.script.shown[0].startsWith(QStringLiteral("error: Your results cannot be added to the history")));
+}
+
+void TestHistory::partlyUnusable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("listed");   // attempts `--history` lists; -1: none, with an error
+    QTest::addColumn<int>("inWindow"); // attempts of the pool in the history window
+    QTest::addColumn<int>("hardest");  // questions in its hardest list
+    QTest::addColumn<QString>("says"); // in the one box and in the window; empty: nothing is said
+
+    const QString readOnly = QStringLiteral("cannot be written");
+    QTest::newRow("intact") << "" << 3 << 3 << 2 << "";
+    QTest::newRow("read-only file") << "file" << 3 << 3 << 2 << readOnly;
+    QTest::newRow("read-only folder") << "folder" << 3 << 3 << 2 << readOnly;
+    QTest::newRow("read-only file and folder") << "file folder" << 3 << 3 << 2 << readOnly;
+    QTest::newRow("attempts lost") << "attempts" << -1 << 0 << 2 << "attempts";
+    QTest::newRow("pools lost") << "pools" << 3 << 0 << 0 << "pools";
+    QTest::newRow("questions lost") << "questions" << 3 << 3 << 0 << "questions";
+    QTest::newRow("answers lost") << "answers" << 3 << 3 << 2 << "answers";
+    QTest::newRow("counts lost") << "question_counts" << 3 << 3 << 0 << "question_counts";
+}
+
+// A history that cannot be written, or that lost a table, still shows what can be read, says in
+// one box and in the window what cannot be, records nothing and changes nothing in the file.
+void TestHistory::partlyUnusable()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, listed);
+    QFETCH(int, inWindow);
+    QFETCH(int, hardest);
+    QFETCH(QString, says);
+
+    const QString pool = writePool(QStringLiteral("p.bml"), QStringLiteral("P"), plainQuestions(2));
+    auto s = loadPool(pool);
+    {
+        HistoryDb db(dbPath());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(db.record(wholeSnapshot(*s, pool, i == 1 ? QStringLiteral("WR") : QStringLiteral("RW"),
+                                            at(i))) != 0);
+    }
+    const QString folder = QFileInfo(dbPath()).absolutePath();
+    const QStringList words = damage.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& what : words) {
+        if (what == QLatin1String("file"))
+            QCOMPARE(chmod(QFile::encodeName(dbPath()).constData(), 0444), 0);
+        else if (what == QLatin1String("folder"))
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        else
+            QVERIFY(Inspector(dbPath()).run(QStringLiteral("DROP TABLE ") + what));
+    }
+    const QByteArray before = [&] {
+        QFile f(dbPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    {
+        const PermissionBitsApply asAUser;
+        NoticeLog log;
+        HistoryDb db(dbPath());
+        log.attach(db);
+
+        QString error;
+        const QString listing = QString::fromStdString(historyListing(db, false, &error));
+        if (listed < 0) {
+            QVERIFY(listing.isEmpty());
+            QVERIFY2(error.contains(says), qPrintable(error));
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(listing.count(u'\n'), listed + 1);
+        }
+
+        THistory window(&db, &log.dialogs);
+        window.setPool(pool, QStringLiteral("P"), HistoryDb::poolIdentities(*s));
+        window.showHistory();
+        QCOMPARE(window.findChild<QTableView*>(QStringLiteral("historyTable"))->model()->rowCount(),
+                 inWindow);
+        QCOMPARE(window.findChild<QTableView*>(QStringLiteral("hardestTable"))->model()->rowCount(), hardest);
+        auto* problem = window.findChild<QLabel*>(QStringLiteral("historyProblem"));
+        QVERIFY(problem);
+        QCOMPARE(problem->isVisibleTo(&window), !says.isEmpty());
+        QVERIFY2(problem->text().contains(says), qPrintable(problem->text()));
+
+        const qint64 added = db.record(wholeSnapshot(*s, pool, QStringLiteral("RR"), at(9)));
+        QCOMPARE(added != 0, says.isEmpty());
+        QCOMPARE(db.canRecord(), says.isEmpty());
+        if (says.isEmpty()) {
+            QVERIFY(log.script.shown.isEmpty());
+        } else {
+            // One box, whatever was asked of the history.
+            QCOMPARE(log.script.shown.size(), 1);
+            QVERIFY2(log.script.shown[0].contains(says), qPrintable(log.script.shown[0]));
+            QVERIFY2(log.script.shown[0].contains(QDir::toNativeSeparators(dbPath())),
+                     qPrintable(log.script.shown[0]));
+        }
+    }
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(dbPath()).constData(), 0644), 0);
+    if (!says.isEmpty()) {
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == before, "the file is left as it was");
+        QVERIFY(QDir(folder).entryList(QStringList{QStringLiteral("*.broken*")}, QDir::Files).isEmpty());
+    }
 }
 
 void TestHistory::fullDisk()
