@@ -202,6 +202,38 @@
         <source>The history cannot be read (%1).</source>
         <translation>Der Verlauf kann nicht gelesen werden (%1).</translation>
     </message>
+    <message>
+        <source>the attempts and their chart</source>
+        <translation>die Versuche und ihr Diagramm</translation>
+    </message>
+    <message>
+        <source>which pool each attempt was of, the chart and the hardest questions</source>
+        <translation>zu welchem Pool jeder Versuch gehört, das Diagramm und die schwierigsten Fragen</translation>
+    </message>
+    <message>
+        <source>the hardest questions</source>
+        <translation>die schwierigsten Fragen</translation>
+    </message>
+    <message>
+        <source>each question&apos;s answers in the CSV export</source>
+        <translation>die Antworten zu jeder Frage im CSV-Export</translation>
+    </message>
+    <message>
+        <source>The history file %1 can be neither written nor read (%2).</source>
+        <translation>Die Verlaufsdatei %1 kann weder geschrieben noch gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>The history file %1 cannot be written (%2). The attempts recorded so far are shown, but new results are not recorded while this lasts.</source>
+        <translation>Die Verlaufsdatei %1 kann nicht geschrieben werden (%2). Die bisher aufgezeichneten Versuche werden angezeigt, neue Ergebnisse werden aber so lange nicht aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>The history file %1 has lost part of its contents (the table %2). These cannot be shown: %3. New results are not recorded into it; move the file away to start a new history.</source>
+        <translation>Der Verlaufsdatei %1 fehlt ein Teil ihres Inhalts (die Tabelle %2). Nicht angezeigt werden können: %3. Neue Ergebnisse werden nicht darin aufgezeichnet; verschieben Sie die Datei, um einen neuen Verlauf zu beginnen.</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: its table %1 is missing.</source>
+        <translation>Der Verlauf kann nicht gelesen werden: seine Tabelle %1 fehlt.</translation>
+    </message>
 </context>
 <context>
     <name>Interchange</name>

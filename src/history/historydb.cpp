@@ -77,7 +77,8 @@ std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
     return store().hardest(poolPath);
 }
 
-QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n)
+QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                              int n)
 {
     return store().weakest(poolPath, currentIdentities, n);
 }
@@ -101,4 +102,9 @@ bool HistoryDb::forgetAll()
 bool HistoryDb::canRecord()
 {
     return store().canRecord();
+}
+
+QString HistoryDb::problem() const
+{
+    return store_ ? store_->problem() : QString();
 }

@@ -60,6 +60,9 @@ public:
 
     // False when the database is of a newer version or cannot be written this run.
     bool canRecord();
+    // What of the history cannot be read or recorded, in words for the user (the last notice that
+    // still holds); empty when all is well or before the file is first used.
+    QString problem() const;
 
     // A question's identity: a hash of its lines and right marks, so it survives edits elsewhere
     // in the pool file and any reordering.

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "history/historyevents.h"
@@ -22,7 +23,8 @@ public:
     SqlHistory& operator=(const SqlHistory&) = delete;
 
     qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey);
-    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error = nullptr);
+    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset,
+                                     QString* error = nullptr);
     std::vector<ProgressPoint> progress(const QString& poolPath);
     std::vector<QuestionStats> hardest(const QString& poolPath);
     QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n);
@@ -31,6 +33,7 @@ public:
     bool forgetPool(const QString& poolPath);
     bool forgetAll();
     bool canRecord();
+    QString problem() const;
 
 private:
     HistoryEvents* events_;
@@ -42,9 +45,13 @@ private:
     };
 
     bool ensureOpen();
-    bool openFile(bool readOnly);
+    bool openFile(bool readOnly, bool immutable = false);
     void closeFile();
     bool prepareSchema();
+    // Opens the file for reading only, after it could not be written for `why`.
+    bool openReadOnly(const QString& why);
+    // True when the file lacks a table its version has; the user is told what cannot be shown.
+    bool findMissingTables(int version);
     bool moveAside();
     static SqlFailure failureOf(const QSqlQuery& q);
     bool act(const SqlFailure& failure, bool writing);
@@ -58,6 +65,9 @@ private:
     QSqlDatabase db_;
     State state_ = State::Closed;
     bool warnedCannotWrite_ = false;
+    // What of the file cannot be read or written now, as the user is told; empty when all is well.
+    QString problem_;
+    QStringList missingTables_;
     // Questions whose texts the file holds, by pool id; valid while data_version stays the same.
     QHash<qint64, QSet<QuestionIdentity>> knownTexts_;
     qint64 knownVersion_ = -1;

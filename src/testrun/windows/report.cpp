@@ -389,6 +389,23 @@ QString reportTitle(const EvaluationSnapshot& s)
     return EvaluationReport::tr("Evaluation of %1").arg(fromStd(s.poolTitle));
 }
 
+// The document as a web page. Qt 6.4 writes the document's title into <title> as it is, so a pool
+// title could end the element and add a script: the title goes in escaped by us instead. Every
+// other text went in as text, which the document escapes itself.
+QString webPage(QTextDocument& doc)
+{
+    const QString title = doc.metaInformation(QTextDocument::DocumentTitle);
+    doc.setMetaInformation(QTextDocument::DocumentTitle, QString());
+    QString html = doc.toHtml();
+    doc.setMetaInformation(QTextDocument::DocumentTitle, title);
+    const QLatin1String head("<head>");
+    const qsizetype at = html.indexOf(head);
+    if (at >= 0)
+        html.insert(at + head.size(),
+                    QStringLiteral("<title>") + title.toHtmlEscaped() + QStringLiteral("</title>"));
+    return html;
+}
+
 } // namespace
 
 QString reportPicturePath(const std::string& poolFolder, const std::string& picture)
@@ -525,7 +542,7 @@ bool EvaluationReport::write(const QString& path, ReportFormat format, QString* 
     QByteArray bytes;
     int made = 1;
     if (format == ReportFormat::Html) {
-        bytes = document()->toHtml().toUtf8();
+        bytes = webPage(*document()).toUtf8();
     } else {
         // Room for a usual report at once, instead of growing it a few bytes at a time.
         bytes.reserve(64 * 1024 + 4096 * static_cast<qsizetype>(s.questions.size()));
