@@ -17,15 +17,16 @@ import sys
 ALLOWED = {
     "pool": set(),
     "random": set(),
+    "files": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
-    "interchange": {"pool"},
-    "testrun": {"pool", "random", "interchange"},
+    "interchange": {"pool", "files"},
+    "testrun": {"pool", "random", "interchange", "files"},
     "widgets": {"pool", "testrun"},
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
-    "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange"},
-    "history": {"pool", "widgets"},
+    "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files"},
+    "history": {"pool", "widgets", "files"},
     "resources": set(),
 }
 ALLOWED["app"] = set(ALLOWED)  # the top: everything

@@ -173,6 +173,13 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>HistoryDb</name>
     <message>
         <source>the folder %1 cannot be created</source>
