@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/settings.h"
 #include "history/historydb.h"
 #include "history/historyfixture.h"
 #include "interchange/picturestore.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-enum class Writer { Converter, ResumeFile, CsvExport, PictureStore, Report };
+enum class Writer { Converter, ResumeFile, CsvExport, PictureStore, Report, Settings };
 
-const QByteArray Earlier = "what the file held before\n";
+// A settings file too: an INI line.
+const QByteArray Earlier = "before=what the file held\n";
 const QString NoSpace = QStringLiteral("No space left on device");
 
 QByteArray readFile(const QString& path)
@@ -96,6 +98,7 @@ void TestFullDisk::writerKeepsEarlierFile_data()
                                    << QString::fromStdString(
                                           brimlow::interchange::PictureFileName(picture(), QString()));
     QTest::newRow("report") << Writer::Report << QStringLiteral("report.html");
+    QTest::newRow("settings") << Writer::Settings << QStringLiteral("brimlow.conf");
 }
 
 void TestFullDisk::writerKeepsEarlierFile()
@@ -173,6 +176,12 @@ QString TestFullDisk::write(Writer writer, const QString& target)
         QString error;
         FullDisk full(folder);
         return report.write(target, ReportFormat::Html, &error) ? QString() : error;
+    }
+    case Writer::Settings: {
+        FullDisk full(folder);
+        brimlow::Settings s(target);
+        s.addRecentPool(QStringLiteral("/p/new.bml"));
+        return s.takeWarning().value_or(QString());
     }
     }
     return {};
