@@ -10,7 +10,7 @@
 
 namespace brimlow {
 
-AtomicFile::AtomicFile(const QString& path) : file(path) {}
+AtomicFile::AtomicFile(const QString& path) : file(path), pending(&bytes) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -27,6 +27,7 @@ bool AtomicFile::fail(const QString& reason)
 
 void AtomicFile::cancel()
 {
+    pending.close();
     if (!file.isOpen())
         return;
     // A cancelled commit removes the temporary file at once.
@@ -39,17 +40,31 @@ bool AtomicFile::open()
     const QFileInfo target(file.fileName());
     if (target.exists() && !target.isFile())
         return fail(QCoreApplication::translate("Files", "%1 is not a regular file").arg(file.fileName()));
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write that fails says why at once, where a failed flush may not.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
+    pending.open(QIODevice::WriteOnly);
     return true;
 }
 
 bool AtomicFile::commit()
 {
+    pending.close();
+    return commitBytes(bytes);
+}
+
+bool AtomicFile::commitBytes(const QByteArray& data)
+{
     if (!file.isOpen())
         return fail(error.isEmpty() ? file.errorString() : error);
-    // An earlier write that failed stays recorded in the device.
-    if (file.error() != QFileDevice::NoError || !file.flush() || file.error() != QFileDevice::NoError)
+    // A write that stops short (a full disk) is tried again for the rest, which fails with the reason.
+    for (qint64 done = 0; done < data.size();) {
+        const qint64 n = file.write(data.constData() + done, data.size() - done);
+        if (n <= 0)
+            return fail(file.errorString());
+        done += n;
+    }
+    if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     // A file system that allocates late may report the full disk only now.
     if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP)
@@ -63,21 +78,9 @@ bool AtomicFile::commit()
 bool saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     AtomicFile file(path);
-    bool ok = file.open();
-    QString reason;
-    // A write that stops short (a full disk) is tried again for the rest, which fails with the reason.
-    for (qint64 done = 0; ok && done < bytes.size();) {
-        const qint64 n = file.device()->write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            reason = file.device()->errorString();
-            file.cancel();
-            ok = false;
-        }
-        done += n;
-    }
-    ok = ok && file.commit();
+    const bool ok = file.open() && file.commitBytes(bytes);
     if (!ok && error != nullptr)
-        *error = reason.isEmpty() ? file.errorString() : reason;
+        *error = file.errorString();
     return ok;
 }
 

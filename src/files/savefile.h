@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -9,7 +10,9 @@ namespace brimlow {
 
 // A file of ours written whole or not at all. QSaveFile alone is not enough: on Qt 6.4 its
 // commit() reports success when the flush inside it fails (a full disk), so buffered bytes are
-// lost and the earlier file is replaced by a short one. This flushes, syncs and checks first.
+// lost and the earlier file is replaced by a short one, and a flush that stops part of the way
+// loses the system's reason. Here the bytes are kept until commit(), written unbuffered, and the
+// file is synced and checked before it replaces the earlier one.
 //
 // Open, write to device(), then commit(). On any failure the earlier file at the path stays as
 // it was, no temporary file is left, and errorString() gives the system's reason.
@@ -23,16 +26,21 @@ public:
     // Refuses a path that exists and is no regular file (a device, a pipe, a folder), also
     // behind a link: replacing it would take the place of something not ours.
     bool open();
-    QIODevice* device() { return &file; }
+    // Collects what is written until commit().
+    QIODevice* device() { return &pending; }
     bool commit();
     // Drops what was written; the earlier file stays.
     void cancel();
     QString errorString() const { return error; }
 
 private:
+    friend bool saveFileAtomically(const QString&, const QByteArray&, QString*);
     bool fail(const QString& reason);
+    bool commitBytes(const QByteArray& bytes);
 
     QSaveFile file;
+    QByteArray bytes;
+    QBuffer pending;
     QString error;
     bool committed = false;
 };
