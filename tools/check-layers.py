@@ -17,9 +17,9 @@ import sys
 ALLOWED = {
     "pool": set(),
     "random": set(),
+    "files": {"pool"},
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
-    "files": {"pool"},
     "interchange": {"pool", "files"},
     "testrun": {"pool", "random", "interchange", "files"},
     "widgets": {"pool", "testrun"},

@@ -173,6 +173,13 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>HistoryDb</name>
     <message>
         <source>the folder %1 cannot be created</source>
@@ -534,8 +541,20 @@
         <translation>Die Einstellungsdatei %1 kann nicht gelesen werden. Das Programm startet mit den Voreinstellungen.</translation>
     </message>
     <message>
-        <source>The settings cannot be saved to %1. They stay in effect until the program ends; the file keeps what it had.</source>
-        <translation>Die Einstellungen können nicht in %1 gespeichert werden. Sie gelten bis zum Programmende; die Datei behält ihren bisherigen Inhalt.</translation>
+        <source>The settings file %1 is a link or not a regular file, so it is left untouched. The settings stay in effect until the program ends.</source>
+        <translation>Die Einstellungsdatei %1 ist eine Verknüpfung oder keine gewöhnliche Datei und bleibt daher unverändert. Die Einstellungen gelten bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be saved to %1 (%2). They stay in effect until the program ends; the file keeps what it had.</source>
+        <translation>Die Einstellungen können nicht in %1 gespeichert werden (%2). Sie gelten bis zum Programmende; die Datei behält ihren bisherigen Inhalt.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 has a format error, so it is left as it was. The settings stay in effect until the program ends; correct or remove the file to keep them.</source>
+        <translation>Die Einstellungsdatei %1 hat einen Formatfehler und bleibt daher, wie sie war. Die Einstellungen gelten bis zum Programmende; berichtigen oder entfernen Sie die Datei, um die Einstellungen zu behalten.</translation>
+    </message>
+    <message>
+        <source>the temporary copy could not be written in full</source>
+        <translation>die vorläufige Kopie konnte nicht vollständig geschrieben werden</translation>
     </message>
     <message>
         <source>The file %1 no longer exists. It has been removed from the recent pools.</source>

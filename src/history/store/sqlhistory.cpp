@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/savefile.h"
 #include "history/csv.h"
 #include "history/historykeys.h"
 #include "pool/questiontext.h"
@@ -1000,11 +1000,11 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
     if (!readError.isEmpty())
         return failWith(readError);
 
-    QSaveFile attemptsOut(attemptsFile);
-    if (!attemptsOut.open(QIODevice::WriteOnly))
+    AtomicFile attemptsOut(attemptsFile);
+    if (!attemptsOut.open())
         return failWith(attemptsOut.errorString());
     {
-        CsvWriter csv(&attemptsOut);
+        CsvWriter csv(attemptsOut.device());
         // Column names stay English: scripts read them.
         csv.row({QStringLiteral("attempt"), QStringLiteral("pool file"), QStringLiteral("pool title"),
                  QStringLiteral("pool sha256"), QStringLiteral("kind"), QStringLiteral("started"),
@@ -1025,11 +1025,11 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
         }
     }
 
-    QSaveFile questionsOut(questionsFile);
+    AtomicFile questionsOut(questionsFile);
     if (!questionsFile.isEmpty()) {
-        if (!questionsOut.open(QIODevice::WriteOnly))
+        if (!questionsOut.open())
             return failWith(questionsOut.errorString());
-        CsvWriter csv(&questionsOut);
+        CsvWriter csv(questionsOut.device());
         csv.row({QStringLiteral("attempt"), QStringLiteral("evaluated"), QStringLiteral("pool title"),
                  QStringLiteral("number"), QStringLiteral("number in pool file"), QStringLiteral("question"),
                  QStringLiteral("chosen"), QStringLiteral("right answers"), QStringLiteral("result"),

@@ -20,7 +20,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBlockFormat>
@@ -34,6 +33,7 @@
 #include <cmath>
 #include <utility>
 
+#include "files/savefile.h"
 #include "pictures/pngunit.h"
 #include "pool/questiontext.h"
 #include "widgets/dialogs.h"
@@ -528,17 +528,11 @@ int EvaluationReport::paint(QPagedPaintDevice& device, int firstPage, int lastPa
 
 bool EvaluationReport::write(const QString& path, ReportFormat format, QString* error, int* pages) const
 {
-    QSaveFile file(path);
     const auto fail = [&](const QString& reason) {
-        file.cancelWriting();
         if (error != nullptr)
             *error = reason;
         return false;
     };
-    // Unbuffered, so a write that fails says why at once (a buffer flushed at the end loses it).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-
     QByteArray bytes;
     int made = 1;
     if (format == ReportFormat::Html) {
@@ -557,19 +551,9 @@ bool EvaluationReport::write(const QString& path, ReportFormat format, QString* 
         if (made == 0)
             return fail(tr("The PDF could not be made."));
     }
-    // A write that stops short (a full disk) is tried again for the rest, which fails with the reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail(file.errorString());
-        done += n;
-    }
-    // The temporary file replaces `path` only now; on failure it is removed.
-    if (!file.commit()) {
-        if (error != nullptr)
-            *error = file.errorString();
+    // The file at `path` is replaced only when every byte is on the disk.
+    if (!brimlow::saveFileAtomically(path, bytes, error))
         return false;
-    }
     if (pages != nullptr)
         *pages = made;
     return true;
