@@ -469,6 +469,13 @@
     </message>
 </context>
 <context>
+    <name>Printing</name>
+    <message>
+        <source>Printing is not available: %1</source>
+        <translation>Drucken ist nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
     <name>ResumeFile</name>
     <message>
         <source>The running test cannot be saved in %1, so it could not be resumed after an interruption.</source>
