@@ -202,6 +202,10 @@
         <source>The history cannot be read (%1).</source>
         <translation>Der Verlauf kann nicht gelesen werden (%1).</translation>
     </message>
+    <message>
+        <source>The history is not available: %1. Tests go on as usual, but their results are not kept.</source>
+        <translation>Der Verlauf ist nicht verfügbar: %1. Tests laufen wie gewohnt, aber ihre Ergebnisse werden nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>Interchange</name>

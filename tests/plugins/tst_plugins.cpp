@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "history/historydb.h"
 #include "history/progresschart.h"
 #include "support/fakedialogs.h"
 #include "widgets/plugins.h"
@@ -74,6 +75,7 @@ void TestPlugins::loadsTheBuildsPlugins_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("chart") << QStringLiteral("brimlow_chart");
+    QTest::newRow("history") << QStringLiteral("brimlow_history");
     QTest::newRow("print") << QStringLiteral("brimlow_print");
 }
 
@@ -83,6 +85,8 @@ void TestPlugins::loadsTheBuildsPlugins()
     const auto load = [&](QString& error) -> void* {
         if (name == QLatin1String("brimlow_chart"))
             return brimlow::loadPlugin<brimlow::ProgressChartPlugin>(name, error);
+        if (name == QLatin1String("brimlow_history"))
+            return brimlow::loadPlugin<HistoryStorePlugin>(name, error);
         return brimlow::loadPlugin<brimlow::PrintPlugin>(name, error);
     };
     QString error;
@@ -160,14 +164,18 @@ void TestPlugins::refusesWhatIsNotItsPlugin()
     QCOMPARE(marks(mark), loads);
 }
 
-// With a plugin missing, each feature tells the user as before: the history window's chart and
-// printing.
+// With a plugin missing, each feature tells the user as before: the history window's chart, the
+// history itself and printing.
 void TestPlugins::missingPluginTellsTheUser_data()
 {
     QTest::addColumn<QString>("feature");
     QTest::addColumn<QString>("message"); // %1: the missing file
     QTest::newRow("chart") << QStringLiteral("chart")
                            << QStringLiteral("The chart cannot be shown: %1 was not found");
+    QTest::newRow("history") << QStringLiteral("history")
+                             << QStringLiteral(
+                                    "The history is not available: %1 was not found. Tests go on as usual, "
+                                    "but their results are not kept.");
     QTest::newRow("print") << QStringLiteral("print")
                            << QStringLiteral("error: Printing is not available: %1 was not found");
 }
@@ -188,6 +196,16 @@ void TestPlugins::missingPluginTellsTheUser()
             QSKIP("the chart is linked into this build");
         QWidget parent;
         QVERIFY(!brimlow::makeProgressChart(&parent, {}, shown));
+    } else if (feature == QLatin1String("history")) {
+        if (linkedIn(BRIMLOW_HISTORY_STORE_PLUGIN_IID))
+            QSKIP("the history store is linked into this build");
+        HistoryDb db(dir.filePath(QStringLiteral("history.sqlite")));
+        QStringList notices;
+        connect(&db, &HistoryDb::notice, this, [&](const HistoryNotice& n) { notices << n.text; });
+        QVERIFY(!db.canRecord());
+        QVERIFY(db.attempts().empty());
+        QCOMPARE(notices.size(), 1); // once, not at every call
+        shown = notices.constFirst();
     } else {
         if (linkedIn(BRIMLOW_PRINT_PLUGIN_IID))
             QSKIP("printing is linked into this build");
