@@ -25,7 +25,8 @@ class HistoryBackend {
 public:
     virtual ~HistoryBackend() = default;
     virtual qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) = 0;
-    virtual std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error) = 0;
+    virtual std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset,
+                                             QString* error) = 0;
     virtual std::vector<ProgressPoint> progress(const QString& poolPath) = 0;
     virtual std::vector<QuestionStats> hardest(const QString& poolPath) = 0;
     virtual QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,

@@ -22,7 +22,8 @@ public:
     std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error) override;
     std::vector<ProgressPoint> progress(const QString& poolPath) override;
     std::vector<QuestionStats> hardest(const QString& poolPath) override;
-    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n) override;
+    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                       int n) override;
     bool exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                    QString* error) override;
     bool forgetPool(const QString& poolPath) override;
