@@ -241,6 +241,10 @@
         <source>The history cannot be read: its table %1 is missing.</source>
         <translation>Der Verlauf kann nicht gelesen werden: seine Tabelle %1 fehlt.</translation>
     </message>
+    <message>
+        <source>The history is not available: %1. Tests go on as usual, but their results are not kept.</source>
+        <translation>Der Verlauf ist nicht verfügbar: %1. Tests laufen wie gewohnt, aber ihre Ergebnisse werden nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>Interchange</name>
@@ -505,6 +509,13 @@
     <message>
         <source>%1 is not a plugin of this version of the program</source>
         <translation>%1 ist kein Plug-in dieser Programmversion</translation>
+    </message>
+</context>
+<context>
+    <name>Printing</name>
+    <message>
+        <source>Printing is not available: %1</source>
+        <translation>Drucken ist nicht möglich: %1</translation>
     </message>
 </context>
 <context>

@@ -101,5 +101,5 @@ std::optional<int> QtDialogs::askNumber(QWidget* parent, const QString& caption,
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
-    return brimlow::runPrintDialog(parent, printer);
+    return brimlow::runPrintDialog(parent, printer, *this);
 }

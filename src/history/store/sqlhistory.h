@@ -1,39 +1,36 @@
 // SPDX-License-Identifier: MIT
-// The attempt history's SQLite store: the only code of the program that uses Qt Sql. HistoryDb
-// makes it at the first call that needs the file and answers its calls through it.
+// The attempt history's SQLite store: the only code of the program that uses Qt Sql. It lives in
+// the plugin brimlow_history, loaded when the history is first used.
 #pragma once
 
 #include <QHash>
-#include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-#include "history/historyevents.h"
+#include "history/historybackend.h"
 
 class QSqlQuery;
 
-class SqlHistory final {
+class SqlHistory final : public HistoryBackend {
 public:
     SqlHistory(const QString& path, HistoryEvents* events);
-    ~SqlHistory();
-    SqlHistory(const SqlHistory&) = delete;
-    SqlHistory& operator=(const SqlHistory&) = delete;
+    ~SqlHistory() override;
 
-    qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey);
-    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset,
-                                     QString* error = nullptr);
-    std::vector<ProgressPoint> progress(const QString& poolPath);
-    std::vector<QuestionStats> hardest(const QString& poolPath);
-    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n);
+    qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) override;
+    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error) override;
+    std::vector<ProgressPoint> progress(const QString& poolPath) override;
+    std::vector<QuestionStats> hardest(const QString& poolPath) override;
+    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                       int n) override;
     bool exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
-                   QString* error);
-    bool forgetPool(const QString& poolPath);
-    bool forgetAll();
-    bool canRecord();
-    QString problem() const;
+                   QString* error) override;
+    bool forgetPool(const QString& poolPath) override;
+    bool forgetAll() override;
+    bool canRecord() override;
+    QString problem() const override;
 
 private:
     HistoryEvents* events_;
