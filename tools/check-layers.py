@@ -17,6 +17,7 @@ import sys
 ALLOWED = {
     "pool": set(),
     "random": set(),
+    "learning": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
     "files": {"pool"},
