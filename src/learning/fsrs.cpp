@@ -76,74 +76,6 @@ void checkStability(double stability)
         refuse("stability must lie in [0.001, 36500], not " + show(stability));
 }
 
-// The checked, clamped weights and what follows from them.
-struct Model {
-    std::array<double, 21> w;
-    double decay;
-    double factor;
-};
-
-Model prepare(const Parameters& p)
-{
-    for (std::size_t i = 0; i < p.w.size(); ++i) {
-        if (!std::isfinite(p.w[i]))
-            refuse("weight w[" + std::to_string(i) + "] is not finite");
-    }
-    if (!(p.desiredRetention > 0 && p.desiredRetention <= 1))
-        refuse("desired retention must lie in (0, 1], not " + show(p.desiredRetention));
-    if (p.maximumIntervalDays < 1)
-        refuse("maximum interval must be at least 1 day, not " + std::to_string(p.maximumIntervalDays));
-    Model m{clampedWeights(p), 0, 0};
-    // computeDecayFactor
-    m.decay = -m.w[20];
-    m.factor = round8(std::exp(std::pow(m.decay, -1) * std::log(0.9)) - 1);
-    return m;
-}
-
-double forgettingCurve(const Model& m, double t, double s)
-{
-    return round8(std::pow(1 + m.factor * t / s, m.decay));
-}
-
-double initDifficulty(const Model& m, int g)
-{
-    return round8(m.w[4] - std::exp((g - 1) * m.w[5]) + 1);
-}
-
-double nextDifficulty(const Model& m, double d, int g)
-{
-    const double deltaD = -m.w[6] * (g - 3);
-    const double nextD = d + round8(deltaD * (10 - d) / 9); // linear damping
-    const double reverted = round8(m.w[7] * initDifficulty(m, 4) + (1 - m.w[7]) * nextD);
-    return clamp(reverted, 1, 10);
-}
-
-double nextRecallStability(const Model& m, double d, double s, double r, int g)
-{
-    const auto& w = m.w;
-    const double hardPenalty = g == 2 ? w[15] : 1;
-    const double easyBonus = g == 4 ? w[16] : 1;
-    return round8(clamp(s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) *
-                                     (std::exp((1 - r) * w[10]) - 1) * hardPenalty * easyBonus),
-                        minStability, maxStability));
-}
-
-double nextForgetStability(const Model& m, double d, double s, double r)
-{
-    const auto& w = m.w;
-    return round8(
-        clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]),
-              minStability, maxStability));
-}
-
-double nextShortTermStability(const Model& m, double s, int g)
-{
-    const auto& w = m.w;
-    const double sinc = std::pow(s, -w[19]) * std::exp(w[17] * (g - 3 + w[18]));
-    const double masked = g >= 2 ? std::max(sinc, 1.0) : sinc;
-    return round8(clamp(s * masked, minStability, maxStability));
-}
-
 } // namespace
 
 Parameters Parameters::defaults()
@@ -160,56 +92,128 @@ std::array<double, 21> clampedWeights(const Parameters& p)
     return w;
 }
 
-double retrievability(double elapsedDays, double stability, const Parameters& p)
+Model::Model(const Parameters& p)
 {
-    const Model m = prepare(p);
-    checkElapsed(elapsedDays);
-    checkStability(stability);
-    return forgettingCurve(m, elapsedDays, stability);
+    for (std::size_t i = 0; i < p.w.size(); ++i) {
+        if (!std::isfinite(p.w[i]))
+            refuse("weight w[" + std::to_string(i) + "] is not finite");
+    }
+    if (!(p.desiredRetention > 0 && p.desiredRetention <= 1))
+        refuse("desired retention must lie in (0, 1], not " + show(p.desiredRetention));
+    if (p.maximumIntervalDays < 1)
+        refuse("maximum interval must be at least 1 day, not " + std::to_string(p.maximumIntervalDays));
+    w_ = clampedWeights(p);
+    // computeDecayFactor and calculate_interval_modifier
+    decay_ = -w_[20];
+    factor_ = round8(std::exp(std::pow(decay_, -1) * std::log(0.9)) - 1);
+    intervalModifier_ = round8((std::pow(p.desiredRetention, 1 / decay_) - 1) / factor_);
+    maximumIntervalDays_ = p.maximumIntervalDays;
+    easyInitDifficulty_ = initDifficulty(4);
+    expW8_ = std::exp(w_[8]);
+    forgetDivisor_ = std::exp(w_[17] * w_[18]);
+    for (int g = 1; g <= 4; ++g)
+        shortTermGain_[static_cast<std::size_t>(g - 1)] = std::exp(w_[17] * (g - 3 + w_[18]));
 }
 
-MemoryState nextState(const std::optional<MemoryState>& current, double elapsedDays, Grade grade,
-                      const Parameters& p)
+double Model::retrievability(double elapsedDays, double stability) const
 {
-    const Model m = prepare(p);
+    checkElapsed(elapsedDays);
+    checkStability(stability);
+    return round8(std::pow(1 + factor_ * elapsedDays / stability, decay_));
+}
+
+double Model::initDifficulty(int g) const
+{
+    return round8(w_[4] - std::exp((g - 1) * w_[5]) + 1);
+}
+
+double Model::nextDifficulty(double d, int g) const
+{
+    const double deltaD = -w_[6] * (g - 3);
+    const double nextD = d + round8(deltaD * (10 - d) / 9); // linear damping
+    const double reverted = round8(w_[7] * easyInitDifficulty_ + (1 - w_[7]) * nextD);
+    return clamp(reverted, 1, 10);
+}
+
+double Model::nextRecallStability(double d, double s, double r, int g) const
+{
+    const auto& w = w_;
+    const double hardPenalty = g == 2 ? w[15] : 1;
+    const double easyBonus = g == 4 ? w[16] : 1;
+    return round8(clamp(s * (1 + expW8_ * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1) *
+                                     hardPenalty * easyBonus),
+                        minStability, maxStability));
+}
+
+double Model::nextForgetStability(double d, double s, double r) const
+{
+    const auto& w = w_;
+    return round8(
+        clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]),
+              minStability, maxStability));
+}
+
+double Model::nextShortTermStability(double s, int g) const
+{
+    const auto& w = w_;
+    const double sinc = std::pow(s, -w[19]) * shortTermGain_[static_cast<std::size_t>(g - 1)];
+    const double masked = g >= 2 ? std::max(sinc, 1.0) : sinc;
+    return round8(clamp(s * masked, minStability, maxStability));
+}
+
+MemoryState Model::nextState(const std::optional<MemoryState>& current, double elapsedDays, Grade grade) const
+{
     checkElapsed(elapsedDays);
     const int g = static_cast<int>(grade);
     if (g < 1 || g > 4)
         refuse("grade must be 1 to 4, not " + std::to_string(g));
 
     const MemoryState state = current.value_or(MemoryState{0, 0});
-    if (state.stability == 0 && state.difficulty == 0) {
-        return MemoryState{std::max(m.w[static_cast<std::size_t>(g - 1)], 0.1),
-                           clamp(initDifficulty(m, g), 1, 10)};
-    }
+    if (state.stability == 0 && state.difficulty == 0)
+        return MemoryState{std::max(w_[static_cast<std::size_t>(g - 1)], 0.1),
+                           clamp(initDifficulty(g), 1, 10)};
     checkStability(state.stability);
     if (!std::isfinite(state.difficulty) || state.difficulty < 1 || state.difficulty > 10)
         refuse("difficulty must lie in [1, 10], not " + show(state.difficulty));
 
     const double s = state.stability;
     const double d = state.difficulty;
-    const double r = forgettingCurve(m, elapsedDays, s);
+    const double r = round8(std::pow(1 + factor_ * elapsedDays / s, decay_));
     double newS;
     if (elapsedDays == 0) {
-        newS = nextShortTermStability(m, s, g);
+        newS = nextShortTermStability(s, g);
     } else if (g == 1) {
-        const double afterFail = nextForgetStability(m, d, s, r);
-        const double floor = s / std::exp(m.w[17] * m.w[18]);
+        const double afterFail = nextForgetStability(d, s, r);
+        const double floor = s / forgetDivisor_;
         newS = clamp(round8(floor), minStability, afterFail);
     } else {
-        newS = nextRecallStability(m, d, s, r, g);
+        newS = nextRecallStability(d, s, r, g);
     }
-    return MemoryState{newS, nextDifficulty(m, d, g)};
+    return MemoryState{newS, nextDifficulty(d, g)};
+}
+
+int Model::nextIntervalDays(double stability) const
+{
+    checkStability(stability);
+    const double days = std::min(std::max(1.0, jsRound(stability * intervalModifier_)),
+                                 static_cast<double>(maximumIntervalDays_));
+    return static_cast<int>(days);
+}
+
+double retrievability(double elapsedDays, double stability, const Parameters& p)
+{
+    return Model(p).retrievability(elapsedDays, stability);
+}
+
+MemoryState nextState(const std::optional<MemoryState>& current, double elapsedDays, Grade grade,
+                      const Parameters& p)
+{
+    return Model(p).nextState(current, elapsedDays, grade);
 }
 
 int nextIntervalDays(double stability, const Parameters& p)
 {
-    const Model m = prepare(p);
-    checkStability(stability);
-    const double modifier = round8((std::pow(p.desiredRetention, 1 / m.decay) - 1) / m.factor);
-    const double days =
-        std::min(std::max(1.0, jsRound(stability * modifier)), static_cast<double>(p.maximumIntervalDays));
-    return static_cast<int>(days);
+    return Model(p).nextIntervalDays(stability);
 }
 
 } // namespace brimlow::fsrs

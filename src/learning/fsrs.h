@@ -50,6 +50,34 @@ public:
 // The weights as the model uses them: each clamped to its range.
 std::array<double, 21> clampedWeights(const Parameters&);
 
+// Parameters checked and prepared once, for callers that schedule many reviews with the same ones.
+// The free functions below each build one; the results are the same.
+class Model {
+public:
+    explicit Model(const Parameters&); // throws InvalidInput for parameters it refuses
+    double retrievability(double elapsedDays, double stability) const;
+    MemoryState nextState(const std::optional<MemoryState>& current, double elapsedDays, Grade) const;
+    int nextIntervalDays(double stability) const;
+
+private:
+    double initDifficulty(int g) const;
+    double nextDifficulty(double d, int g) const;
+    double nextRecallStability(double d, double s, double r, int g) const;
+    double nextForgetStability(double d, double s, double r) const;
+    double nextShortTermStability(double s, int g) const;
+
+    std::array<double, 21> w_;
+    double decay_;
+    double factor_;
+    double intervalModifier_;
+    int maximumIntervalDays_;
+    // Terms of the weights alone, computed once as the formulas compute them.
+    double easyInitDifficulty_; // initDifficulty(Easy)
+    double expW8_;
+    double forgetDivisor_;                // exp(w17 * w18)
+    std::array<double, 4> shortTermGain_; // exp(w17 * (g - 3 + w18)) per grade
+};
+
 // The probability (0 to 1, 8 decimals) of recalling a memory of this stability after elapsedDays.
 double retrievability(double elapsedDays, double stability, const Parameters&);
 

@@ -38,6 +38,12 @@ std::int64_t elapsedDays(std::int64_t fromDay, std::int64_t toDay)
 ScheduledState schedule(const std::optional<ScheduledState>& previous, std::int64_t day, Grade grade,
                         const Parameters& p)
 {
+    return schedule(previous, day, grade, Model(p));
+}
+
+ScheduledState schedule(const std::optional<ScheduledState>& previous, std::int64_t day, Grade grade,
+                        const Model& model)
+{
     if (day < -dayLimit || day > dayLimit)
         throw InvalidInput("FSRS: review day out of range: " + std::to_string(day));
     ScheduledState next;
@@ -46,29 +52,32 @@ ScheduledState schedule(const std::optional<ScheduledState>& previous, std::int6
         if (last < -dayLimit || last > dayLimit)
             throw InvalidInput("FSRS: last review day out of range: " + std::to_string(last));
         const std::int64_t elapsed = elapsedDays(last, day);
-        next.memory = nextState(previous->memory, static_cast<double>(elapsed), grade, p);
+        next.memory = model.nextState(previous->memory, static_cast<double>(elapsed), grade);
         next.lastReviewDay = last + elapsed;
         next.reviews = previous->reviews < INT_MAX ? previous->reviews + 1 : INT_MAX;
     } else {
-        next.memory = nextState(std::nullopt, 0, grade, p);
+        next.memory = model.nextState(std::nullopt, 0, grade);
         next.lastReviewDay = day;
         next.reviews = 1;
     }
-    next.dueDay = next.lastReviewDay + nextIntervalDays(next.memory.stability, p);
+    next.dueDay = next.lastReviewDay + model.nextIntervalDays(next.memory.stability);
     return next;
 }
 
 std::unordered_map<std::int64_t, ScheduledState> replay(std::span<const Review> reviews, std::int64_t today,
                                                         const Parameters& p)
 {
+    const Model model(p);
     std::unordered_map<std::int64_t, ScheduledState> states;
+    // Most logs hold several reviews per question; growing from nothing would rehash often.
+    states.reserve(reviews.size() / 4);
     for (const Review& r : reviews) {
         const std::int64_t day = std::min(reviewDay(r.utcMs, r.utcOffsetSeconds), today);
         const auto it = states.find(r.identity);
         if (it == states.end())
-            states.emplace(r.identity, schedule(std::nullopt, day, r.grade, p));
+            states.emplace(r.identity, schedule(std::nullopt, day, r.grade, model));
         else
-            it->second = schedule(it->second, day, r.grade, p);
+            it->second = schedule(it->second, day, r.grade, model);
     }
     return states;
 }

@@ -40,6 +40,7 @@ struct ScheduledState {
 // clock set back) counts as that last day. Refuses a day outside +-1e12.
 ScheduledState schedule(const std::optional<ScheduledState>& previous, std::int64_t day, Grade,
                         const Parameters&);
+ScheduledState schedule(const std::optional<ScheduledState>& previous, std::int64_t day, Grade, const Model&);
 
 // One review in the log: which question, when, with what grade.
 struct Review {
