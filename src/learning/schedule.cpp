@@ -24,8 +24,12 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 std::int64_t reviewDay(std::int64_t utcMs, int utcOffsetSeconds)
 {
     // Split first so that adding the offset cannot overflow at the ends of the range.
-    const std::int64_t days = floorDiv(utcMs, msPerDay);
-    const std::int64_t rest = utcMs - days * msPerDay;
+    std::int64_t days = utcMs / msPerDay;
+    std::int64_t rest = utcMs % msPerDay;
+    if (rest < 0) {
+        rest += msPerDay;
+        --days;
+    }
     const std::int64_t shift = std::int64_t{utcOffsetSeconds} * 1000 - std::int64_t{dayStartSeconds} * 1000;
     return days + floorDiv(rest + shift, msPerDay);
 }
