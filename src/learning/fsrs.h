@@ -12,8 +12,8 @@
 // undefined result. Refused are: elapsed days that are negative or not finite; a grade outside
 // Again..Easy; a stability that is not finite or lies outside [minStability, maxStability]; a
 // difficulty that is not finite or lies outside [1, 10] (the state {0, 0} is taken for "no state",
-// as the reference takes it); parameters with a weight that is not finite, a desired retention outside (0,
-// 1], or a maximum interval below 1 day. Weights that are finite but out of range are clamped, not refused.
+// as the reference takes it); parameters with a weight that is not finite, a desired retention
+// outside (0, 1], or a maximum interval below 1 day. Finite weights out of range are clamped.
 #pragma once
 
 #include <array>
