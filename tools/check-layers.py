@@ -18,6 +18,7 @@ ALLOWED = {
     "pool": set(),
     "random": set(),
     "files": {"pool"},
+    "learning": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
     "interchange": {"pool", "files"},
