@@ -4,7 +4,8 @@
 every branch of the loader and every pixel layout of the PNG reader) and the small hostile files
 of the tests.
 
-    fuzz/make-seeds.py        rewrites fuzz/corpus/loader/*, fuzz/corpus/png/* and tests/data/hostile/*
+    fuzz/make-seeds.py        rewrites fuzz/corpus/loader/*, fuzz/corpus/png/*, fuzz/corpus/fsrs/* and
+                              tests/data/hostile/*
 """
 import os
 import struct
@@ -247,7 +248,33 @@ def hostile_files():
     return files
 
 
+# ---------------------------------------------------------------- scheduler inputs
+# fuzz_fsrs reads: the parameter kind, the retention and maximum-interval flags, then steps. A step
+# byte 0 reviews the running state (days kind, days, grade); 3 adds a review to the log (question,
+# UTC ms, offset, grade, nearby flag).
+
+def fsrs_review(days, grade):
+    return bytes([0, 1, days, grade - 1])
+
+
+def fsrs_log_entry(question, utc_ms, offset, grade, nearby=0):
+    return bytes([3, question]) + struct.pack("<qi", utc_ms, offset) + bytes([grade - 1, nearby])
+
+
+FSRS_SEEDS = {
+    "defaults-reviews": bytes([0, 0, 0]) + b"".join(
+        fsrs_review(d, g) for d, g in [(0, 3), (0, 1), (1, 3), (3, 2), (0, 4), (20, 3), (90, 1), (2, 3)]),
+    "custom-weights": bytes([1]) + lcg_bytes(84, 7) + bytes([1, 0]) + struct.pack("<I", 3_700_000_000) +
+    bytes([1, 0, 30]) + b"".join(fsrs_review(d, g) for d, g in [(0, 3), (5, 3), (0, 1), (40, 4)]),
+    "log": bytes([0, 0, 0]) + b"".join(
+        fsrs_log_entry(q, 1_765_000_000_000 + k * 40_000_000, 3600, g)
+        for k, (q, g) in enumerate([(1, 3), (2, 1), (1, 3), (1, 1), (2, 3), (3, 4), (1, 3)])),
+}
+
+
 def main():
+    for name, data in FSRS_SEEDS.items():
+        write("fsrs", name, data)
     for name, data in POOLS.items():
         write("loader", name, data)
     for name, data in PNGS.items():

@@ -17,9 +17,10 @@ import sys
 ALLOWED = {
     "pool": set(),
     "random": set(),
+    "files": {"pool"},
+    "learning": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
-    "files": {"pool"},
     "interchange": {"pool", "files"},
     "testrun": {"pool", "random", "interchange", "files"},
     "widgets": {"pool", "testrun"},

@@ -5,7 +5,7 @@
 #   tools/fuzz.sh [-j] [SECONDS] [TARGET...]
 #
 #   SECONDS  time per target (default 60)
-#   TARGET   loader, png, gift, aiken, moodle (default all)
+#   TARGET   loader, png, gift, aiken, moodle, fsrs (default all)
 #   -j       run the targets at the same time instead of one after the other
 #
 # Builds in build-fuzz/ (FUZZ_BUILD_DIR to change). The growing corpus is kept in fuzz-out/corpus/
@@ -23,16 +23,16 @@ fi
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(loader png gift aiken moodle)
+[ ${#targets[@]} -gt 0 ] || targets=(loader png gift aiken moodle fsrs)
 
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 out=fuzz-out
 
 for t in "${targets[@]}"; do
   case "$t" in
-    loader | png | gift | aiken | moodle) ;;
+    loader | png | gift | aiken | moodle | fsrs) ;;
     *)
-      echo "fuzz.sh: unknown target '$t' (loader, png, gift, aiken, moodle)" >&2
+      echo "fuzz.sh: unknown target '$t' (loader, png, gift, aiken, moodle, fsrs)" >&2
       exit 2
       ;;
   esac
@@ -53,8 +53,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 # The PNG reader refuses pictures past 256 MB before allocating them, so any single allocation
 # past 512 MB is a finding; the loader and the format readers never need more than a few times
-# their 16 KB input (the readers' text documents and Qt's own start-up included).
-declare -A malloc_limit=([loader]=256 [png]=512 [gift]=256 [aiken]=256 [moodle]=256)
+# their 16 KB input (the readers' text documents and Qt's own start-up included); the scheduler
+# holds a few states.
+declare -A malloc_limit=([loader]=256 [png]=512 [gift]=256 [aiken]=256 [moodle]=256 [fsrs]=64)
 
 run() {  # target
   local t=$1
@@ -62,9 +63,12 @@ run() {  # target
   local seeds=("fuzz/corpus/$t")
   # The PNG conformance images in the repository seed the PNG target as well.
   [ "$t" != png ] || seeds+=(tests/data/pngsuite/valid tests/data/pngsuite/corrupt tests/data/pngsuite/crashers)
+  # The scheduler reads numbers, not text: it has no dictionary.
+  local dict=()
+  [ ! -f "fuzz/$t.dict" ] || dict=(-dict="fuzz/$t.dict")
   mkdir -p "$corpus" "$crashes"
   "$build/fuzz/fuzz_$t" "$corpus" "${seeds[@]}" \
-    -dict="fuzz/$t.dict" \
+    "${dict[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="${malloc_limit[$t]}" \
     -max_len=16384 -detect_leaks=1 -print_final_stats=1 \
     -artifact_prefix="$crashes/" >"$log" 2>&1

@@ -173,6 +173,13 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>HistoryDb</name>
     <message>
         <source>the folder %1 cannot be created</source>
@@ -201,6 +208,42 @@
     <message>
         <source>The history cannot be read (%1).</source>
         <translation>Der Verlauf kann nicht gelesen werden (%1).</translation>
+    </message>
+    <message>
+        <source>the attempts and their chart</source>
+        <translation>die Versuche und ihr Diagramm</translation>
+    </message>
+    <message>
+        <source>which pool each attempt was of, the chart and the hardest questions</source>
+        <translation>zu welchem Pool jeder Versuch gehört, das Diagramm und die schwierigsten Fragen</translation>
+    </message>
+    <message>
+        <source>the hardest questions</source>
+        <translation>die schwierigsten Fragen</translation>
+    </message>
+    <message>
+        <source>each question&apos;s answers in the CSV export</source>
+        <translation>die Antworten zu jeder Frage im CSV-Export</translation>
+    </message>
+    <message>
+        <source>The history file %1 can be neither written nor read (%2).</source>
+        <translation>Die Verlaufsdatei %1 kann weder geschrieben noch gelesen werden (%2).</translation>
+    </message>
+    <message>
+        <source>The history file %1 cannot be written (%2). The attempts recorded so far are shown, but new results are not recorded while this lasts.</source>
+        <translation>Die Verlaufsdatei %1 kann nicht geschrieben werden (%2). Die bisher aufgezeichneten Versuche werden angezeigt, neue Ergebnisse werden aber so lange nicht aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>The history file %1 has lost part of its contents (the table %2). These cannot be shown: %3. New results are not recorded into it; move the file away to start a new history.</source>
+        <translation>Der Verlaufsdatei %1 fehlt ein Teil ihres Inhalts (die Tabelle %2). Nicht angezeigt werden können: %3. Neue Ergebnisse werden nicht darin aufgezeichnet; verschieben Sie die Datei, um einen neuen Verlauf zu beginnen.</translation>
+    </message>
+    <message>
+        <source>The history cannot be read: its table %1 is missing.</source>
+        <translation>Der Verlauf kann nicht gelesen werden: seine Tabelle %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>The history is not available: %1. Tests go on as usual, but their results are not kept.</source>
+        <translation>Der Verlauf ist nicht verfügbar: %1. Tests laufen wie gewohnt, aber ihre Ergebnisse werden nicht gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -521,6 +564,13 @@
     </message>
 </context>
 <context>
+    <name>Printing</name>
+    <message>
+        <source>Printing is not available: %1</source>
+        <translation>Drucken ist nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
     <name>ResumeFile</name>
     <message>
         <source>The running test cannot be saved in %1, so it could not be resumed after an interruption.</source>
@@ -554,8 +604,20 @@
         <translation>Die Einstellungsdatei %1 kann nicht gelesen werden. Das Programm startet mit den Voreinstellungen.</translation>
     </message>
     <message>
-        <source>The settings cannot be saved to %1. They stay in effect until the program ends; the file keeps what it had.</source>
-        <translation>Die Einstellungen können nicht in %1 gespeichert werden. Sie gelten bis zum Programmende; die Datei behält ihren bisherigen Inhalt.</translation>
+        <source>The settings file %1 is a link or not a regular file, so it is left untouched. The settings stay in effect until the program ends.</source>
+        <translation>Die Einstellungsdatei %1 ist eine Verknüpfung oder keine gewöhnliche Datei und bleibt daher unverändert. Die Einstellungen gelten bis zum Programmende.</translation>
+    </message>
+    <message>
+        <source>The settings cannot be saved to %1 (%2). They stay in effect until the program ends; the file keeps what it had.</source>
+        <translation>Die Einstellungen können nicht in %1 gespeichert werden (%2). Sie gelten bis zum Programmende; die Datei behält ihren bisherigen Inhalt.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 has a format error, so it is left as it was. The settings stay in effect until the program ends; correct or remove the file to keep them.</source>
+        <translation>Die Einstellungsdatei %1 hat einen Formatfehler und bleibt daher, wie sie war. Die Einstellungen gelten bis zum Programmende; berichtigen oder entfernen Sie die Datei, um die Einstellungen zu behalten.</translation>
+    </message>
+    <message>
+        <source>the temporary copy could not be written in full</source>
+        <translation>die vorläufige Kopie konnte nicht vollständig geschrieben werden</translation>
     </message>
     <message>
         <source>The file %1 no longer exists. It has been removed from the recent pools.</source>

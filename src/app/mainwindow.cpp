@@ -395,6 +395,7 @@ void TForm1::buildControls()
     panel(StatusPanel::TimeLeft)->setText(tr("Time Left"));
     poolNote = new QLabel(StatusBar1);
     poolNote->setObjectName(QStringLiteral("poolNote"));
+    poolNote->setTextFormat(Qt::PlainText); // it names the pool
     poolNote->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar1->addPermanentWidget(poolNote);
     poolNote->hide();

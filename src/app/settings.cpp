@@ -3,10 +3,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <utility>
+
+#include "files/savefile.h"
 
 namespace brimlow {
 
@@ -49,14 +54,21 @@ QString normalPath(const QString& path)
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-} // namespace
-
-Settings::Settings() : store(std::make_unique<QSettings>())
+// Where QSettings() keeps the user's settings, found without opening the file as QSettings would.
+QString userSettingsFile()
 {
-    load();
+    QString organisation = QCoreApplication::organizationName();
+    if (organisation.isEmpty())
+        organisation = QStringLiteral("Unknown Organization");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + organisation +
+           u'/' + QCoreApplication::applicationName() + QStringLiteral(".conf");
 }
 
-Settings::Settings(const QString& path) : store(std::make_unique<QSettings>(path, QSettings::IniFormat))
+} // namespace
+
+Settings::Settings() : Settings(userSettingsFile()) {}
+
+Settings::Settings(const QString& path) : settingsFile(path), scratch(std::make_unique<QTemporaryDir>())
 {
     load();
 }
@@ -65,6 +77,52 @@ Settings::~Settings() = default;
 
 void Settings::load()
 {
+    const QString fileText = QDir::toNativeSeparators(settingsFile);
+    // Mended: QSettings followed a link and replaced the file it pointed to, opened a pipe and
+    // waited, and rewrote a file it could not parse. The file is now read into a private copy,
+    // and only a regular file of its own, read without a format error, is ever written.
+    const QFileInfo info(settingsFile);
+    QByteArray bytes;
+    bool unreadable = false;
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        refusal = QCoreApplication::translate(
+                      "Settings", "The settings file %1 is a link or not a regular file, so it is "
+                                  "left untouched. The settings stay in effect until the program ends.")
+                      .arg(fileText);
+    // A link to a regular file is read; a pipe or a device is not even opened.
+    if (info.isFile()) {
+        QFile f(settingsFile);
+        unreadable = !f.open(QIODevice::ReadOnly);
+        bytes = unreadable ? QByteArray() : f.readAll();
+    }
+    QString copy;
+    if (scratch->isValid())
+        copy = scratch->filePath(QStringLiteral("settings.conf"));
+    else if (!refusal)
+        refusal = QCoreApplication::translate("Settings",
+                                              "The settings cannot be saved to %1 (%2). They stay in "
+                                              "effect until the program ends; the file keeps what it had.")
+                      .arg(fileText, scratch->errorString());
+    const bool copied = !copy.isEmpty() && (bytes.isEmpty() || saveFileAtomically(copy, bytes));
+    store = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    // The file is parsed on the first access, and only then is a format error known.
+    store->allKeys();
+    bool formatError = copied && store->status() == QSettings::FormatError;
+    if (!copied && !bytes.isEmpty()) {
+        // No room for the copy (a full temporary folder): the values are taken from the file itself.
+        const QSettings direct(settingsFile, QSettings::IniFormat);
+        const QStringList keys = direct.allKeys();
+        formatError = direct.status() == QSettings::FormatError;
+        for (const QString& key : keys)
+            store->setValue(key, direct.value(key));
+    }
+    if (formatError && !refusal)
+        refusal =
+            QCoreApplication::translate(
+                "Settings", "The settings file %1 has a format error, so it is left as it was. The settings "
+                            "stay in effect until the program ends; correct or remove the file to keep them.")
+                .arg(fileText);
+
     font = readFont(*store);
 
     if (const std::optional<QString> folder = readString(*store, FolderKey);
@@ -81,12 +139,15 @@ void Settings::load()
             recent << clean;
     }
 
-    // A file that cannot be read at all is as good as none; say so once, as for writing.
-    if (store->status() == QSettings::AccessError)
+    // A file that cannot be read at all is as good as none; say so once, as for writing. What it
+    // holds is not known, so it is not replaced either.
+    if (unreadable) {
         pendingWarning =
             QCoreApplication::translate(
                 "Settings", "The settings file %1 cannot be read. The program starts with its defaults.")
-                .arg(QDir::toNativeSeparators(store->fileName()));
+                .arg(fileText);
+        refusal = pendingWarning;
+    }
 }
 
 void Settings::setQuestionFont(const QFont& f)
@@ -159,14 +220,55 @@ void Settings::storeRecent()
 
 void Settings::flush()
 {
-    store->sync();
-    if (store->status() == QSettings::NoError || warned || pendingWarning)
+    QString why;
+    if (refusal) {
+        if (!warned && !pendingWarning)
+            pendingWarning = refusal;
         return;
-    pendingWarning =
-        QCoreApplication::translate(
-            "Settings", "The settings cannot be saved to %1. They stay in effect until the program ends; "
-                        "the file keeps what it had.")
-            .arg(QDir::toNativeSeparators(store->fileName()));
+    }
+    if (save(&why) || warned || pendingWarning)
+        return;
+    pendingWarning = QCoreApplication::translate(
+                         "Settings", "The settings cannot be saved to %1 (%2). They stay in effect until "
+                                     "the program ends; the file keeps what it had.")
+                         .arg(QDir::toNativeSeparators(settingsFile), why);
+}
+
+bool Settings::save(QString* why)
+{
+    // QSettings serialises the values into the private copy; that write has the same flaw on a full
+    // disk as any QSaveFile, so the copy is read back and checked before it replaces the file.
+    store->sync();
+    QFile copy(store->fileName());
+    const QByteArray bytes = copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+    // A name of its own each time: QSettings caches what it read by the file's name.
+    const QString check = scratch->filePath(QStringLiteral("check-%1.conf").arg(++checks));
+    {
+        // A plain write: what it misses shows when it is read back.
+        QFile checkFile(check);
+        if (!checkFile.open(QIODevice::WriteOnly) || checkFile.write(bytes) != bytes.size() ||
+            !checkFile.flush()) {
+            *why = checkFile.errorString();
+            QFile::remove(check);
+            return false;
+        }
+    }
+    bool same = true;
+    {
+        const QSettings readBack(check, QSettings::IniFormat);
+        const QStringList keys = store->allKeys();
+        same = readBack.allKeys() == keys;
+        for (const QString& key : keys)
+            same = same && readBack.value(key) == store->value(key);
+    }
+    QFile::remove(check);
+    if (!same) {
+        *why = QCoreApplication::translate("Settings", "the temporary copy could not be written in full");
+        return false;
+    }
+    // A folder that cannot be made shows in the reason of the write.
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    return saveFileAtomically(settingsFile, bytes, why);
 }
 
 std::optional<QString> Settings::takeWarning()
@@ -179,7 +281,7 @@ std::optional<QString> Settings::takeWarning()
 
 QString Settings::fileName() const
 {
-    return store->fileName();
+    return settingsFile;
 }
 
 QString Settings::vanishedPoolMessage(const QString& path)

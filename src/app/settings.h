@@ -8,6 +8,7 @@
 #include <optional>
 
 class QSettings;
+class QTemporaryDir;
 
 namespace brimlow {
 
@@ -19,6 +20,12 @@ namespace brimlow {
 // reads as its default, so a damaged file never stops the program. Each change is written at
 // once. When the file cannot be written the values live on for this run, the file keeps what it
 // had, and takeWarning() hands out one warning for the whole run.
+//
+// The file is written only when it is a regular file of its own (or absent) and was read without
+// a format error: a link (to another file of the user's, a device, a pipe) or a file that is not
+// regular is left untouched, and a file with a format error keeps what it had. The values are
+// kept in a private copy and each change is written through saveFileAtomically(), so a full disk
+// leaves the earlier file as it was.
 class Settings {
 public:
     static constexpr int MaxRecentPools = 8;
@@ -65,8 +72,15 @@ private:
     void storeRecent();
     void writeRecent();
     void flush();
+    bool save(QString* why);
 
+    QString settingsFile;
+    // The private copy the values are kept and serialised in (`store` ends before its folder).
+    std::unique_ptr<QTemporaryDir> scratch;
     std::unique_ptr<QSettings> store;
+    // Why the file is never written in this run, when it is not.
+    std::optional<QString> refusal;
+    int checks = 0;
     std::optional<QFont> font;
     QString lastFolder;
     QStringList recent;

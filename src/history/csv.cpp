@@ -14,6 +14,14 @@ QString CsvWriter::field(const QString& value)
     return u'"' + out + u'"';
 }
 
+QString CsvWriter::text(const QString& value)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!value.isEmpty() && formulaStarts.contains(value.front()))
+        return u'\'' + value;
+    return value;
+}
+
 void CsvWriter::row(const QStringList& fields)
 {
     QString line;

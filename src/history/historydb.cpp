@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "history/historykeys.h"
-#include "history/store/sqlhistory.h"
+#include "widgets/plugins.h"
 
 using namespace brimlow;
 
@@ -20,11 +20,22 @@ HistoryDb::HistoryDb(const QString& path, QObject* parent)
 
 HistoryDb::~HistoryDb() = default;
 
-SqlHistory& HistoryDb::store()
+HistoryBackend* HistoryDb::store()
 {
-    if (!store_)
-        store_ = std::make_unique<SqlHistory>(path_, static_cast<HistoryEvents*>(this));
-    return *store_;
+    if (!store_ && !unavailable_) {
+        QString error;
+        auto* plugin = loadPlugin<HistoryStorePlugin>(QStringLiteral("brimlow_history"), error);
+        if (plugin) {
+            store_ = plugin->openStore(path_, this);
+        } else {
+            unavailable_ = true;
+            emit notice({HistoryNotice::Kind::CannotWrite,
+                         tr("The history is not available: %1. Tests go on as usual, but their results "
+                            "are not kept.")
+                             .arg(error)});
+        }
+    }
+    return store_.get();
 }
 
 void HistoryDb::historyNotice(const HistoryNotice& n)
@@ -59,46 +70,71 @@ QList<QuestionIdentity> HistoryDb::poolIdentities(const PoolState& s)
 
 qint64 HistoryDb::record(const EvaluationSnapshot& snapshot, qint64 attemptKey)
 {
-    return store().record(snapshot, attemptKey);
+    HistoryBackend* s = store();
+    return s ? s->record(snapshot, attemptKey) : 0;
 }
 
 std::vector<AttemptRow> HistoryDb::attempts(const QString& poolPath, int limit, int offset, QString* error)
 {
-    return store().attempts(poolPath, limit, offset, error);
+    HistoryBackend* s = store();
+    if (!s) {
+        if (error)
+            *error = tr("The history cannot be read.");
+        return {};
+    }
+    return s->attempts(poolPath, limit, offset, error);
 }
 
 std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)
 {
-    return store().progress(poolPath);
+    HistoryBackend* s = store();
+    return s ? s->progress(poolPath) : std::vector<ProgressPoint>();
 }
 
 std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
 {
-    return store().hardest(poolPath);
+    HistoryBackend* s = store();
+    return s ? s->hardest(poolPath) : std::vector<QuestionStats>();
 }
 
-QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n)
+QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                              int n)
 {
-    return store().weakest(poolPath, currentIdentities, n);
+    HistoryBackend* s = store();
+    return s ? s->weakest(poolPath, currentIdentities, n) : QList<int>();
 }
 
 bool HistoryDb::exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                           QString* error)
 {
-    return store().exportCsv(attemptsFile, questionsFile, poolPath, error);
+    HistoryBackend* s = store();
+    if (!s) {
+        if (error)
+            *error = tr("The history cannot be read.");
+        return false;
+    }
+    return s->exportCsv(attemptsFile, questionsFile, poolPath, error);
 }
 
 bool HistoryDb::forgetPool(const QString& poolPath)
 {
-    return store().forgetPool(poolPath);
+    HistoryBackend* s = store();
+    return s && s->forgetPool(poolPath);
 }
 
 bool HistoryDb::forgetAll()
 {
-    return store().forgetAll();
+    HistoryBackend* s = store();
+    return s && s->forgetAll();
 }
 
 bool HistoryDb::canRecord()
 {
-    return store().canRecord();
+    HistoryBackend* s = store();
+    return s && s->canRecord();
+}
+
+QString HistoryDb::problem() const
+{
+    return store_ ? store_->problem() : QString();
 }

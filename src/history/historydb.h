@@ -7,15 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "history/historyevents.h"
+#include "history/historybackend.h"
 #include "history/historytypes.h"
-
-class SqlHistory;
 
 // The learner's attempt history in an SQLite file. Nothing touches the file before the first call
 // that needs it. Problems never throw and never block: calls that cannot work return empty results
 // (or 0) and each problem is reported once through the notice signal. Use one instance per program
-// run, on the GUI thread.
+// run, on the GUI thread. The SQLite store, and Qt Sql with it, lives in the plugin brimlow_history,
+// loaded at the first such call; when it cannot be loaded, that is the one notice.
 class HistoryDb : public QObject, private HistoryEvents {
     Q_OBJECT
 public:
@@ -60,6 +59,9 @@ public:
 
     // False when the database is of a newer version or cannot be written this run.
     bool canRecord();
+    // What of the history cannot be read or recorded, in words for the user (the last notice that
+    // still holds); empty when all is well or before the file is first used.
+    QString problem() const;
 
     // A question's identity: a hash of its lines and right marks, so it survives edits elsewhere
     // in the pool file and any reordering.
@@ -77,9 +79,10 @@ signals:
 private:
     void historyNotice(const HistoryNotice& notice) override;
     void historyChanged() override;
-    // The SQLite store, made on first use.
-    SqlHistory& store();
+    // The store, loaded on first use; nothing when the plugin cannot be loaded.
+    HistoryBackend* store();
 
     QString path_;
-    std::unique_ptr<SqlHistory> store_;
+    std::unique_ptr<HistoryBackend> store_;
+    bool unavailable_ = false;
 };

@@ -54,9 +54,11 @@ struct QuestionStats {
 // Something the user must be told once; the text is ready to show.
 struct HistoryNotice {
     enum class Kind {
-        MovedAside,  // the file was no SQLite database or damaged; a fresh one was started
-        NewerSchema, // written by a newer version: shown, but nothing is recorded into it
-        CannotWrite, // the folder or the disk refuses writes: this run records nothing
+        MovedAside,    // the file was no SQLite database or damaged; a fresh one was started
+        NewerSchema,   // written by a newer version: shown, but nothing is recorded into it
+        CannotWrite,   // the folder or the disk refuses writes: this run records nothing
+        ReadOnly,      // the file or its folder cannot be written: shown, but nothing is recorded
+        MissingTables, // the file lost a table: what is left is shown, nothing is recorded
     };
     Kind kind;
     QString text;

@@ -345,6 +345,12 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     poolLabel_ = new QLabel(this);
     poolLabel_->setObjectName(QStringLiteral("historyPool"));
     poolLabel_->setTextFormat(Qt::PlainText);
+    problem_ = new QLabel(this);
+    problem_->setObjectName(QStringLiteral("historyProblem"));
+    problem_->setTextFormat(Qt::PlainText);
+    problem_->setWordWrap(true);
+    problem_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    problem_->hide();
     allPools_ = new QCheckBox(tr("&All pools"), this);
     allPools_->setObjectName(QStringLiteral("historyAllPools"));
     allPools_->setToolTip(tr("List the attempts of every pool, not only of the pool on show"));
@@ -418,6 +424,7 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(problem_);
     layout->addWidget(split, 1);
     layout->addLayout(buttons);
 
@@ -493,6 +500,10 @@ void THistory::refresh()
     if (attemptsModel_->rowCount() > 0 && !table_->currentIndex().isValid())
         table_->setCurrentIndex(attemptsModel_->index(0, 0));
     updateButtons();
+    // An empty or short list must not pass for the whole history.
+    const QString problem = db_->problem();
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
 }
 
 void THistory::fillChart(const std::vector<ProgressPoint>& progress)
@@ -600,7 +611,8 @@ void THistory::forgetAllClick()
 void showHistoryNotice(Dialogs& dialogs, QWidget* parent, const HistoryNotice& notice)
 {
     const QString caption = THistory::tr("History");
-    if (notice.kind == HistoryNotice::Kind::CannotWrite)
+    if (notice.kind == HistoryNotice::Kind::CannotWrite || notice.kind == HistoryNotice::Kind::ReadOnly ||
+        notice.kind == HistoryNotice::Kind::MissingTables)
         dialogs.errorBox(parent, notice.text);
     else
         dialogs.informationBox(parent, notice.text, caption);

@@ -54,6 +54,7 @@ private:
     bool stale_ = true;
 
     QLabel* poolLabel_ = nullptr;
+    QLabel* problem_ = nullptr; // what of the history cannot be read or recorded
     QCheckBox* allPools_ = nullptr;
     QTableView* table_ = nullptr;
     QTableView* hardest_ = nullptr;

@@ -2,7 +2,6 @@
 #include "interchange/convert.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "files/fileerrortext.h"
+#include "files/savefile.h"
 #include "interchange/aiken.h"
 #include "interchange/bmlwriter.h"
 #include "interchange/carriedpicture.h"
@@ -279,13 +279,13 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         }
     }
 
-    QSaveFile file(QFile::decodeName(out.c_str()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(written.bytes.data(), static_cast<qint64>(written.bytes.size())) !=
-            static_cast<qint64>(written.bytes.size()) ||
-        !file.commit()) {
+    QString why;
+    if (!saveFileAtomically(
+            QFile::decodeName(out.c_str()),
+            QByteArray::fromRawData(written.bytes.data(), static_cast<qsizetype>(written.bytes.size())),
+            &why)) {
         removeCreated();
-        err << u8(Interchange::tr("brimlow: cannot write %1: %2").arg(qs(out), file.errorString())) << '\n';
+        err << u8(Interchange::tr("brimlow: cannot write %1: %2").arg(qs(out), why)) << '\n';
         return 2;
     }
     report << u8(Interchange::tr("%1 of %2 questions written to %3 (%4).")

@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <array>
 #include <string_view>
 
+#include "files/savefile.h"
 #include "interchange/texts.h"
 
 namespace brimlow::interchange {
@@ -64,9 +64,9 @@ std::string StorePicture(const QByteArray& data, const QString& nameHint, const 
     const QFileInfo existing(path);
     if (existing.isFile() && existing.size() == data.size())
         return path.toStdString();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error = file.errorString().toStdString();
+    QString why;
+    if (!saveFileAtomically(path, data, &why)) {
+        error = u8(why);
         return {};
     }
     return path.toStdString();

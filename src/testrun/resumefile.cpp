@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "testrun/resumefile.h"
 
+#include "files/savefile.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
@@ -340,14 +341,7 @@ ResumeReadResult readResumeFile(const QString& path)
 
 bool writeResumeFile(const QString& path, const ResumeState& r, QString* error)
 {
-    QSaveFile f(path);
-    const QByteArray json = resumeToJson(r);
-    if (f.open(QIODevice::WriteOnly) && f.write(json) == json.size() && f.commit())
-        return true;
-    if (error)
-        *error = f.errorString();
-    f.cancelWriting();
-    return false;
+    return saveFileAtomically(path, resumeToJson(r), error);
 }
 
 std::optional<QByteArray> fileSha256(const QString& path)

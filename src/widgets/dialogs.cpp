@@ -21,10 +21,13 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
             QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption.isEmpty() ? appTitle() : caption, toDisplayText(text), buttons, parent);
+    // Boxes show texts from pools and files. As rich text, <img src="/dev/zero"> in one would read
+    // that file without end; none of our own texts needs markup.
+    box.setTextFormat(Qt::PlainText);
     return box.exec();
 }
 
-}  // namespace
+} // namespace
 
 void QtDialogs::message(QWidget* parent, const QString& text)
 {
@@ -98,5 +101,5 @@ std::optional<int> QtDialogs::askNumber(QWidget* parent, const QString& caption,
 
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
-    return brimlow::runPrintDialog(parent, printer);
+    return brimlow::runPrintDialog(parent, printer, *this);
 }

@@ -1,40 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "widgets/printing.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QCoreApplication>
 
 #include "widgets/dialogs.h"
+#include "widgets/plugins.h"
 
 namespace brimlow {
 
+namespace {
+
+struct PrintTexts {
+    Q_DECLARE_TR_FUNCTIONS(Printing)
+};
+
+// The print plugin; nothing, after an error box, when it cannot be loaded.
+PrintPlugin* printPlugin(QWidget* parent, Dialogs& dialogs)
+{
+    QString error;
+    PrintPlugin* plugin = loadPlugin<PrintPlugin>(QStringLiteral("brimlow_print"), error);
+    if (!plugin)
+        dialogs.errorBox(parent, PrintTexts::tr("Printing is not available: %1").arg(error));
+    return plugin;
+}
+
+} // namespace
+
 bool printDocument(QWidget* parent, Dialogs& dialogs, const PrintJob& job)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(job.layout);
-    return printJobOn(parent, dialogs, job, printer);
+    PrintPlugin* plugin = printPlugin(parent, dialogs);
+    return plugin && plugin->print(parent, dialogs, job);
 }
 
-bool runPrintDialog(QWidget* parent, QPrinter& printer)
+bool runPrintDialog(QWidget* parent, QPrinter& printer, Dialogs& dialogs)
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool printJobOn(QWidget* parent, Dialogs& dialogs, const PrintJob& job, QPrinter& printer)
-{
-    printer.setDocName(job.docName);
-    printer.setCreator(job.creator);
-    if (!dialogs.choosePrinter(parent, printer))
-        return false;
-    // Pages the print dialog chose; 0 is the last page.
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    if (job.paint(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0) == 0) {
-        dialogs.errorBox(parent, job.failure(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                                             : printer.printerName()));
-        return false;
-    }
-    return true;
+    PrintPlugin* plugin = printPlugin(parent, dialogs);
+    return plugin && plugin->choosePrinter(parent, printer);
 }
 
 } // namespace brimlow

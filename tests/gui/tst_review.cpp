@@ -43,6 +43,8 @@ struct Q {
     QString remark;
     QString picture;
     bool flagged = false;
+    QString text;   // the question's first line; empty: "Question k"
+    QString answer; // every answer's text; empty: "answer A" and so on
 };
 
 // Questions from verdict letters (R right, W wrong, N not answered) and flag marks ('F').
@@ -66,11 +68,14 @@ EvaluationSnapshot makeSnapshot(const QList<Q>& qs, bool testing = false, const 
     QString text = QStringLiteral("#Pool\r\nPlanets\r\n");
     for (int k = 1; k <= qs.size(); ++k) {
         const Q& q = qs[k - 1];
-        text += QStringLiteral("#1\r\nQuestion %1\r\n  indented line %1\r\n#2\r\n").arg(k);
+        text += QStringLiteral("#1\r\n") +
+                (q.text.isEmpty() ? QStringLiteral("Question %1").arg(k) : q.text) +
+                QStringLiteral("\r\n  indented line %1\r\n#2\r\n").arg(k);
         for (int j = 0; j < q.answers; ++j) {
             const QChar letter(u'A' + j);
-            text += QString(j < 8 && q.rights.contains(letter) ? u'X' : u' ') + letter +
-                    QStringLiteral(": answer ") + letter + QStringLiteral("\r\n");
+            text +=
+                QString(j < 8 && q.rights.contains(letter) ? u'X' : u' ') + letter + QStringLiteral(": ") +
+                (q.answer.isEmpty() ? QStringLiteral("answer ") + letter : q.answer) + QStringLiteral("\r\n");
         }
         if (!q.remark.isEmpty())
             text += QStringLiteral("#3\r\n") + q.remark + QStringLiteral("\r\n");
@@ -211,6 +216,8 @@ private slots:
 
     void reportText_data();
     void reportText();
+    void reportHostileText_data();
+    void reportHostileText();
     void reportPdf_data();
     void reportPdf();
     void reportFailure_data();
@@ -604,6 +611,92 @@ void TestReview::reportText()
             text.indexOf(QStringLiteral("Question 2 of 3")));
     QVERIFY(text.indexOf(QStringLiteral("Question 2 of 3")) <
             text.indexOf(QStringLiteral("Question 3 of 3")));
+}
+
+void TestReview::reportHostileText_data()
+{
+    QTest::addColumn<QString>("where"); // title, question, answer, remark or picture
+    QTest::addColumn<QString>("text");
+
+    const QString closeTitle = QStringLiteral("</title><script>alert(1)</script>");
+    const QString image = QStringLiteral("<img src=x onerror=alert(1)>");
+    const QString marks = QStringLiteral("Tom & \"Jerry's\" <b>bold</b> &amp;");
+    QTest::newRow("title closes the title") << "title" << closeTitle;
+    QTest::newRow("title with an image") << "title" << image;
+    QTest::newRow("title with marks") << "title" << marks;
+    QTest::newRow("question with a script") << "question" << QStringLiteral("</p><script>alert(1)</script>");
+    QTest::newRow("answer with an image") << "answer" << image;
+    QTest::newRow("remark with a script") << "remark" << closeTitle + marks;
+    QTest::newRow("picture name with quotes") << "picture" << QStringLiteral("a\" onload=\"alert(1) <b>.png");
+}
+
+// The web page keeps every text of the pool as text: no element of the pool's making gets in, the
+// title included, and each text reads back as it was.
+void TestReview::reportHostileText()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    QList<Q> qs = fromVerdicts(QStringLiteral("WR"));
+    if (where == QLatin1String("question"))
+        qs[0].text = text;
+    else if (where == QLatin1String("answer"))
+        qs[0].answer = text;
+    else if (where == QLatin1String("remark"))
+        qs[0].remark = text;
+    else if (where == QLatin1String("picture")) {
+        qs[0].picture = text;
+        QImage img(QSize(20, 10), QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        QVERIFY(img.save(dir.filePath(text), "PNG"));
+    }
+    EvaluationSnapshot s = makeSnapshot(qs, false, dir.path());
+    if (where == QLatin1String("title"))
+        s.poolTitle = text.toStdString();
+
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    QString error;
+    QVERIFY2(EvaluationReport(s).write(path, ReportFormat::Html, &error), qPrintable(error));
+    const QString html = QString::fromUtf8(readAll(path));
+
+    // Only the elements the text document writes itself.
+    static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*([a-zA-Z!][a-zA-Z0-9]*)([^>]*)>"));
+    const QStringList known{QStringLiteral("!DOCTYPE"), QStringLiteral("html"),  QStringLiteral("head"),
+                            QStringLiteral("meta"),     QStringLiteral("title"), QStringLiteral("style"),
+                            QStringLiteral("body"),     QStringLiteral("p"),     QStringLiteral("span"),
+                            QStringLiteral("br"),       QStringLiteral("hr"),    QStringLiteral("img")};
+    int titles = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QVERIFY2(known.contains(m.captured(1), Qt::CaseInsensitive), qPrintable(m.captured(0)));
+        if (m.captured(1).compare(QLatin1String("img"), Qt::CaseInsensitive) == 0)
+            QVERIFY2(m.captured(2).startsWith(QLatin1String(" src=\"data:image/png;base64,")),
+                     qPrintable(m.captured(0).left(200)));
+        if (m.captured(0) == QLatin1String("<title>"))
+            ++titles;
+    }
+    QCOMPARE(titles, 1);
+    QVERIFY(!html.contains(QLatin1String("onload=\""), Qt::CaseInsensitive));
+
+    // The title reads back as it was, once the page's escapes are undone.
+    const qsizetype from = html.indexOf(QLatin1String("<title>")) + 7;
+    QString title = html.mid(from, html.indexOf(QLatin1String("</title>"), from) - from);
+    title.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    QCOMPARE(title, QStringLiteral("Evaluation of ") + QString::fromStdString(s.poolTitle));
+
+    // The text shows as written, wherever it went.
+    const QString plain = plainTextOfHtml(path);
+    const QString shown = where == QLatin1String("title")     ? QStringLiteral("Pool: ") + text
+                          : where == QLatin1String("answer")  ? QStringLiteral("A: ") + text
+                          : where == QLatin1String("remark")  ? QStringLiteral("Remark: ") + text
+                          : where == QLatin1String("picture") ? QStringLiteral("Question 2 of 2")
+                                                              : text;
+    QVERIFY2(plain.contains(shown), qPrintable(plain));
 }
 
 void TestReview::reportPdf_data()

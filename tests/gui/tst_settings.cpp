@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Preferences between runs: a round trip, damaged values read as defaults one by one, the recent
-// pools (order, limit, duplicates, a vanished file) and a configuration that cannot be written.
+// pools (order, limit, duplicates, a vanished file), a configuration that cannot be written, and
+// files that are not ours to write (a link, a pipe, a file with a format error).
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -9,6 +10,8 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/settings.h"
 
@@ -56,7 +59,27 @@ private:
     rlimit saved{};
 };
 
+// What lies at `path`, told without opening a pipe: its kind, a link's target, a file's bytes.
+QString describe(const QString& path)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path) + QStringLiteral(": ") +
+               describe(QFile::symLinkTarget(path));
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("pipe");
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("file: ") + QString::fromLatin1(readFile(path).toPercentEncoding());
+    return QStringLiteral("other");
+}
+
+enum class Place { RegularFile, FormatError, LinkToFile, LinkToPipe, Pipe, UnwritableFolder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Place)
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -75,6 +98,8 @@ private slots:
     void lastFolderGone();
     void cannotCreateFolder();
     void cannotWriteKeepsFile();
+    void onlyOwnFileWritten_data();
+    void onlyOwnFileWritten();
 
 private:
     QString path() const { return dir->filePath(QStringLiteral("brimlow.conf")); }
@@ -214,7 +239,8 @@ void TestSettings::damagedValues()
 
 void TestSettings::damagedFileStillWritable()
 {
-    writeFile(path(), bytes("\x00\xff[QuestionBox\nFont=@Variant(\\xff)\n[Pools]\nRecent\\1=rel\n"));
+    // Values that cannot be used, in a file that parses: the file is rewritten.
+    writeFile(path(), bytes("[QuestionBox]\nFont=@Variant(\\xff)\n[Pools]\nRecent\\1=rel\n"));
     {
         Settings s(path());
         s.addRecentPool(QStringLiteral("/p/new.bml"));
@@ -334,6 +360,81 @@ void TestSettings::cannotWriteKeepsFile()
     // QSettings keeps unsaved values in a cache for the whole process, so the file itself shows
     // what a restart would read.
     QCOMPARE(readFile(path()), before);
+}
+
+void TestSettings::onlyOwnFileWritten_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("warning"); // a part of it; empty when the file is written
+    QTest::newRow("regular file") << Place::RegularFile << QString();
+    QTest::newRow("file with a format error") << Place::FormatError << u"has a format error"_s;
+    QTest::newRow("link to another file") << Place::LinkToFile << u"is a link or not a regular file"_s;
+    QTest::newRow("link to a pipe") << Place::LinkToPipe << u"is a link or not a regular file"_s;
+    QTest::newRow("pipe") << Place::Pipe << u"is a link or not a regular file"_s;
+    QTest::newRow("unwritable folder") << Place::UnwritableFolder << u"cannot be saved"_s;
+}
+
+void TestSettings::onlyOwnFileWritten()
+{
+    QFETCH(Place, place);
+    QFETCH(QString, warning);
+    const QString other = dir->filePath(u"notes.txt"_s); // another file of the user's
+    const QString pipe = dir->filePath(u"pipe"_s);
+    QString file = path();
+    switch (place) {
+    case Place::RegularFile:
+        writeFile(file, "[Pools]\nRecent\\1=/p/old.bml\n");
+        break;
+    case Place::FormatError:
+        writeFile(file, "[Pools\nRecent\\1=/p/old.bml\n");
+        break;
+    case Place::LinkToFile:
+        writeFile(other, "my notes\n");
+        QVERIFY(QFile::link(other, file));
+        break;
+    case Place::LinkToPipe:
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY(QFile::link(pipe, file));
+        break;
+    case Place::Pipe:
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        break;
+    case Place::UnwritableFolder:
+        // Root writes into any folder of its own, but not into this one.
+        if (geteuid() == 0) {
+            file = u"/proc/self/brimlow.conf"_s;
+            break;
+        }
+        QVERIFY(QDir().mkpath(dir->filePath(u"locked"_s)));
+        file = dir->filePath(u"locked/brimlow.conf"_s);
+        QVERIFY(QFile::setPermissions(dir->filePath(u"locked"_s), QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    }
+    const QString before = describe(file);
+    const QString otherBefore = describe(other);
+    const auto listing = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList listingBefore = listing(QFileInfo(file).path());
+    {
+        Settings s(file); // a pipe is not opened: this does not wait
+        s.addRecentPool(u"/p/new.bml"_s);
+        QCOMPARE(s.recentPools().value(0), u"/p/new.bml"_s); // in effect for the run
+        const std::optional<QString> said = s.takeWarning();
+        if (warning.isEmpty()) {
+            QCOMPARE(said, std::nullopt);
+        } else {
+            QVERIFY2(said && said->contains(warning), qPrintable(said.value_or(u"no warning"_s)));
+            QVERIFY(said->contains(QDir::toNativeSeparators(file)));
+        }
+    }
+    QCOMPARE(describe(other), otherBefore);
+    if (warning.isEmpty())
+        QCOMPARE(Settings(file).recentPools(), QStringList({u"/p/new.bml"_s, u"/p/old.bml"_s}));
+    else
+        QCOMPARE(describe(file), before);
+    // Nothing left beside it (a lock, a temporary file).
+    QCOMPARE(listing(QFileInfo(file).path()), listingBefore);
 }
 
 QTEST_MAIN(TestSettings)

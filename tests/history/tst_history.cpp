@@ -2,8 +2,12 @@
 // The attempt history: recording and updating attempts, the statistics per question, CSV export,
 // schema migration, every damaged or unwritable case, a program killed while recording, and the
 // history window.
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "widgets/dialogs.h"
 #include <QAccessible>
@@ -15,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineSeries>
 #include <QProcess>
 #include <QPushButton>
@@ -184,6 +189,36 @@ void checkCountsAgree(const QString& path)
              0);
 }
 
+// Holds the process to the files' permission bits while alive, as they hold an ordinary user:
+// root (a container's CI user) would write to a read-only file otherwise.
+class PermissionBitsApply {
+public:
+    PermissionBitsApply()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, old_) != 0)
+            return;
+        __user_cap_data_struct held[2];
+        std::copy(std::begin(old_), std::end(old_), std::begin(held));
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            held[cap / 32].effective &= ~(1U << (cap % 32));
+        dropped_ = syscall(SYS_capset, &header_, held) == 0;
+    }
+    ~PermissionBitsApply()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &header_, old_);
+    }
+    PermissionBitsApply(const PermissionBitsApply&) = delete;
+    PermissionBitsApply& operator=(const PermissionBitsApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct old_[2]{};
+    bool dropped_ = false;
+};
+
 // The child of the crash test: records and re-records attempts until it is killed, printing the
 // id of every attempt whose transaction has committed.
 int recordLoop(const QString& dbPath, const QString& poolPath)
@@ -224,6 +259,8 @@ private slots:
     void weakestPicks();
     void changedPoolKeepsAttempts();
     void csvReadBack();
+    void csvFormulaCells_data();
+    void csvFormulaCells();
     void commandLineListing();
     void printedForms();
     void migratesFromVersion1();
@@ -232,6 +269,8 @@ private slots:
     void unusableFileMovedAside();
     void newerSchemaReadOnly();
     void unwritableFolder();
+    void partlyUnusable_data();
+    void partlyUnusable();
     void fullDisk();
     void killedWhileRecording();
     void twoCopiesRecord();
@@ -589,6 +628,85 @@ void TestHistory::csvReadBack()
     QVERIFY(!error.isEmpty());
 }
 
+void TestHistory::csvFormulaCells_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("question"); // its lines
+    QTest::addColumn<QString>("titleCell");
+    QTest::addColumn<QString>("questionCell");
+    QTest::addColumn<QString>("resultStart"); // put before the result text; it always needs the quote
+
+    const auto row = [](const char* name, const QString& title, const QString& line, const QString& titleCell,
+                        const QString& lineCell) {
+        QTest::newRow(name) << title << QStringList{line} << titleCell << lineCell << QStringLiteral("-");
+    };
+    row("equals sign", QStringLiteral("=1+2"), QStringLiteral("=HYPERLINK(\"http://x.invalid\",\"go\")"),
+        QStringLiteral("'=1+2"), QStringLiteral("'=HYPERLINK(\"http://x.invalid\",\"go\")"));
+    row("plus sign", QStringLiteral("+41 22"), QStringLiteral("+cmd|' /C calc'!A0"),
+        QStringLiteral("'+41 22"), QStringLiteral("'+cmd|' /C calc'!A0"));
+    row("minus sign", QStringLiteral("-2+3"), QStringLiteral("-1"), QStringLiteral("'-2+3"),
+        QStringLiteral("'-1"));
+    row("at sign", QStringLiteral("@SUM(A1:A9)"), QStringLiteral("@x"), QStringLiteral("'@SUM(A1:A9)"),
+        QStringLiteral("'@x"));
+    row("tab", QStringLiteral("\t=1"), QStringLiteral("\t=2"), QStringLiteral("'\t=1"),
+        QStringLiteral("'\t=2"));
+    row("comma still quoted", QStringLiteral("=1,2"), QStringLiteral("=\"a\",b"), QStringLiteral("'=1,2"),
+        QStringLiteral("'=\"a\",b"));
+    row("formula later in the text", QStringLiteral("Sum =1+2"), QStringLiteral("a-b @ c"),
+        QStringLiteral("Sum =1+2"), QStringLiteral("a-b @ c"));
+    row("quote already there", QStringLiteral("'=1"), QStringLiteral("'+2"), QStringLiteral("'=1"),
+        QStringLiteral("'+2"));
+    // The loader keeps no CR at the start of a text; the history file's result text may hold one.
+    QTest::newRow("carriage return") << QStringLiteral("Pool") << QStringList{QStringLiteral("Question")}
+                                     << QStringLiteral("Pool") << QStringLiteral("Question")
+                                     << QStringLiteral("\r=1");
+}
+
+// Texts from a pool that a spreadsheet would run as a formula are written with a quote before
+// them; numbers of our own, a negative one included, stay numbers.
+void TestHistory::csvFormulaCells()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, question);
+    QFETCH(QString, titleCell);
+    QFETCH(QString, questionCell);
+    QFETCH(QString, resultStart);
+
+    QList<Question> qs = plainQuestions(1);
+    qs[0].lines = question;
+    const QString path = writePool(QStringLiteral("f.bml"), title, qs);
+    auto s = loadPool(path);
+    QCOMPARE(QString::fromStdString(s->PoolName), title);
+    brimlow::EvaluationSnapshot e = wholeSnapshot(*s, path, QStringLiteral("W"), at(0));
+    e.startedAtMs = e.evaluatedAtMs + 3000; // a clock set back during the test
+    e.resultText = resultStart.toStdString() + e.resultText;
+    HistoryDb db(dbPath());
+    QVERIFY(db.record(e) != 0);
+    const QString attemptsFile = dir->filePath(QStringLiteral("a.csv"));
+    const QString questionsFile = dir->filePath(QStringLiteral("q.csv"));
+    QString error;
+    QVERIFY2(db.exportCsv(attemptsFile, questionsFile, path, &error), qPrintable(error));
+
+    bool strict = false;
+    const QList<QStringList> attempts = parseCsv(readText(attemptsFile), &strict);
+    QVERIFY(strict);
+    QCOMPARE(attempts.size(), 2);
+    const QStringList& head = attempts[0];
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("pool title"))], titleCell);
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("seconds"))], QStringLiteral("-3"));
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("percentage"))], QStringLiteral("0.00"));
+    QCOMPARE(attempts[1][head.indexOf(QStringLiteral("result"))],
+             QLatin1Char('\'') + resultStart + QStringLiteral("Your result are 0.00%"));
+
+    const QList<QStringList> questions = parseCsv(readText(questionsFile), &strict);
+    QVERIFY(strict);
+    QCOMPARE(questions.size(), 2);
+    const QStringList& qhead = questions[0];
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("pool title"))], titleCell);
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("question"))], questionCell);
+    QCOMPARE(questions[1][qhead.indexOf(QStringLiteral("number"))], QStringLiteral("1"));
+}
+
 void TestHistory::printedForms()
 {
     const QString path = writePool(QStringLiteral("p.bml"), QStringLiteral("Tabs\there"), plainQuestions(4));
@@ -817,6 +935,109 @@ void TestHistory::unwritableFolder()
     QCOMPARE(log.script.shown.size(), 1);
     QVERIFY(
         log.script.shown[0].startsWith(QStringLiteral("error: Your results cannot be added to the history")));
+}
+
+void TestHistory::partlyUnusable_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("listed");   // attempts `--history` lists; -1: none, with an error
+    QTest::addColumn<int>("inWindow"); // attempts of the pool in the history window
+    QTest::addColumn<int>("hardest");  // questions in its hardest list
+    QTest::addColumn<QString>("says"); // in the one box and in the window; empty: nothing is said
+
+    const QString readOnly = QStringLiteral("cannot be written");
+    QTest::newRow("intact") << "" << 3 << 3 << 2 << "";
+    QTest::newRow("read-only file") << "file" << 3 << 3 << 2 << readOnly;
+    QTest::newRow("read-only folder") << "folder" << 3 << 3 << 2 << readOnly;
+    QTest::newRow("read-only file and folder") << "file folder" << 3 << 3 << 2 << readOnly;
+    QTest::newRow("attempts lost") << "attempts" << -1 << 0 << 2 << "attempts";
+    QTest::newRow("pools lost") << "pools" << 3 << 0 << 0 << "pools";
+    QTest::newRow("questions lost") << "questions" << 3 << 3 << 0 << "questions";
+    QTest::newRow("answers lost") << "answers" << 3 << 3 << 2 << "answers";
+    QTest::newRow("counts lost") << "question_counts" << 3 << 3 << 0 << "question_counts";
+}
+
+// A history that cannot be written, or that lost a table, still shows what can be read, says in
+// one box and in the window what cannot be, records nothing and changes nothing in the file.
+void TestHistory::partlyUnusable()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, listed);
+    QFETCH(int, inWindow);
+    QFETCH(int, hardest);
+    QFETCH(QString, says);
+
+    const QString pool = writePool(QStringLiteral("p.bml"), QStringLiteral("P"), plainQuestions(2));
+    auto s = loadPool(pool);
+    {
+        HistoryDb db(dbPath());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(db.record(wholeSnapshot(*s, pool, i == 1 ? QStringLiteral("WR") : QStringLiteral("RW"),
+                                            at(i))) != 0);
+    }
+    const QString folder = QFileInfo(dbPath()).absolutePath();
+    const QStringList words = damage.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& what : words) {
+        if (what == QLatin1String("file"))
+            QCOMPARE(chmod(QFile::encodeName(dbPath()).constData(), 0444), 0);
+        else if (what == QLatin1String("folder"))
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        else
+            QVERIFY(Inspector(dbPath()).run(QStringLiteral("DROP TABLE ") + what));
+    }
+    const QByteArray before = [&] {
+        QFile f(dbPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    {
+        const PermissionBitsApply asAUser;
+        NoticeLog log;
+        HistoryDb db(dbPath());
+        log.attach(db);
+
+        QString error;
+        const QString listing = QString::fromStdString(historyListing(db, false, &error));
+        if (listed < 0) {
+            QVERIFY(listing.isEmpty());
+            QVERIFY2(error.contains(says), qPrintable(error));
+        } else {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(listing.count(u'\n'), listed + 1);
+        }
+
+        THistory window(&db, &log.dialogs);
+        window.setPool(pool, QStringLiteral("P"), HistoryDb::poolIdentities(*s));
+        window.showHistory();
+        QCOMPARE(window.findChild<QTableView*>(QStringLiteral("historyTable"))->model()->rowCount(),
+                 inWindow);
+        QCOMPARE(window.findChild<QTableView*>(QStringLiteral("hardestTable"))->model()->rowCount(), hardest);
+        auto* problem = window.findChild<QLabel*>(QStringLiteral("historyProblem"));
+        QVERIFY(problem);
+        QCOMPARE(problem->isVisibleTo(&window), !says.isEmpty());
+        QVERIFY2(problem->text().contains(says), qPrintable(problem->text()));
+
+        const qint64 added = db.record(wholeSnapshot(*s, pool, QStringLiteral("RR"), at(9)));
+        QCOMPARE(added != 0, says.isEmpty());
+        QCOMPARE(db.canRecord(), says.isEmpty());
+        if (says.isEmpty()) {
+            QVERIFY(log.script.shown.isEmpty());
+        } else {
+            // One box, whatever was asked of the history.
+            QCOMPARE(log.script.shown.size(), 1);
+            QVERIFY2(log.script.shown[0].contains(says), qPrintable(log.script.shown[0]));
+            QVERIFY2(log.script.shown[0].contains(QDir::toNativeSeparators(dbPath())),
+                     qPrintable(log.script.shown[0]));
+        }
+    }
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(dbPath()).constData(), 0644), 0);
+    if (!says.isEmpty()) {
+        QFile f(dbPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == before, "the file is left as it was");
+        QVERIFY(QDir(folder).entryList(QStringList{QStringLiteral("*.broken*")}, QDir::Files).isEmpty());
+    }
 }
 
 void TestHistory::fullDisk()

@@ -3,15 +3,17 @@
 // what the user is told when a plugin is missing.
 #include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QStaticPlugin>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
+#include "history/historydb.h"
 #include "history/progresschart.h"
+#include "support/fakedialogs.h"
 #include "widgets/plugins.h"
+#include "widgets/printing.h"
 
 namespace {
 
@@ -59,26 +61,45 @@ bool linkedIn(const char* iid)
 class TestPlugins : public QObject {
     Q_OBJECT
 private slots:
-    void loadsTheBuildsChart();
+    void loadsTheBuildsPlugins_data();
+    void loadsTheBuildsPlugins();
     void refusesWhatIsNotItsPlugin_data();
     void refusesWhatIsNotItsPlugin();
-    void missingChartTellsTheUser();
+    void missingPluginTellsTheUser_data();
+    void missingPluginTellsTheUser();
 };
 
-// The chart plugin of the build is found through BRIMLOW_PLUGIN_DIR, answers to its interface and
-// makes a chart; a second request gives the same object (the plugin stays loaded).
-void TestPlugins::loadsTheBuildsChart()
+// Each plugin of the build is found through BRIMLOW_PLUGIN_DIR and answers to its interface (the
+// chart's makes a chart); a second request gives the same object (the plugin stays loaded).
+void TestPlugins::loadsTheBuildsPlugins_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("chart") << QStringLiteral("brimlow_chart");
+    QTest::newRow("history") << QStringLiteral("brimlow_history");
+    QTest::newRow("print") << QStringLiteral("brimlow_print");
+}
+
+void TestPlugins::loadsTheBuildsPlugins()
+{
+    QFETCH(QString, name);
+    const auto load = [&](QString& error) -> void* {
+        if (name == QLatin1String("brimlow_chart"))
+            return brimlow::loadPlugin<brimlow::ProgressChartPlugin>(name, error);
+        if (name == QLatin1String("brimlow_history"))
+            return brimlow::loadPlugin<HistoryStorePlugin>(name, error);
+        return brimlow::loadPlugin<brimlow::PrintPlugin>(name, error);
+    };
     QString error;
-    auto* plugin = brimlow::loadPlugin<brimlow::ProgressChartPlugin>(QStringLiteral("brimlow_chart"), error);
-    QVERIFY2(plugin, qPrintable(error));
+    void* first = load(error);
+    QVERIFY2(first, qPrintable(error));
     QVERIFY(error.isEmpty());
-    QCOMPARE(brimlow::loadPlugin<brimlow::ProgressChartPlugin>(QStringLiteral("brimlow_chart"), error),
-             plugin);
-    QWidget parent;
-    const auto chart = brimlow::makeProgressChart(&parent, {}, error);
-    QVERIFY(chart);
-    QCOMPARE(chart->widget()->parentWidget(), &parent);
+    QCOMPARE(load(error), first);
+    if (name == QLatin1String("brimlow_chart")) {
+        QWidget parent;
+        const auto chart = brimlow::makeProgressChart(&parent, {}, error);
+        QVERIFY(chart);
+        QCOMPARE(chart->widget()->parentWidget(), &parent);
+    }
 }
 
 // A file in the chart plugin's place that is not the chart plugin of this version is refused;
@@ -96,9 +117,8 @@ void TestPlugins::refusesWhatIsNotItsPlugin_data()
                              << QStringLiteral("brimlow_chart.so was not found") << QStringList();
     QTest::newRow("not a library") << QString() << QByteArray("#!/bin/sh\necho hello\n") << false << notOurs
                                    << QStringList();
-    QTest::newRow("another interface")
-        << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so")
-        << QByteArray() << false << notOurs << QStringList();
+    QTest::newRow("another interface") << QStringLiteral(BRIMLOW_BUILD_PLUGIN_DIR "/brimlow_print.so")
+                                       << QByteArray() << false << notOurs << QStringList();
     QTest::newRow("older interface revision")
         << trapFile("trap_stale") << QByteArray() << false << notOurs << QStringList();
     QTest::newRow("claims the interface")
@@ -144,20 +164,58 @@ void TestPlugins::refusesWhatIsNotItsPlugin()
     QCOMPARE(marks(mark), loads);
 }
 
-// With the chart plugin missing, the history window shows what it showed before in the chart's
-// place, naming the file it looked for.
-void TestPlugins::missingChartTellsTheUser()
+// With a plugin missing, each feature tells the user as before: the history window's chart, the
+// history itself and printing.
+void TestPlugins::missingPluginTellsTheUser_data()
 {
-    if (linkedIn(BRIMLOW_PROGRESS_CHART_PLUGIN_IID))
-        QSKIP("the chart is linked into this build");
+    QTest::addColumn<QString>("feature");
+    QTest::addColumn<QString>("message"); // %1: the missing file
+    QTest::newRow("chart") << QStringLiteral("chart")
+                           << QStringLiteral("The chart cannot be shown: %1 was not found");
+    QTest::newRow("history") << QStringLiteral("history")
+                             << QStringLiteral(
+                                    "The history is not available: %1 was not found. Tests go on as usual, "
+                                    "but their results are not kept.");
+    QTest::newRow("print") << QStringLiteral("print")
+                           << QStringLiteral("error: Printing is not available: %1 was not found");
+}
+
+void TestPlugins::missingPluginTellsTheUser()
+{
+    QFETCH(QString, feature);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const PluginFolder folder(dir.path());
-    QWidget parent;
+    const QString missing =
+        QDir::toNativeSeparators(dir.filePath(QStringLiteral("brimlow_%1.so").arg(feature)));
+
     QString shown;
-    QVERIFY(!brimlow::makeProgressChart(&parent, {}, shown));
-    QCOMPARE(shown, QStringLiteral("The chart cannot be shown: %1 was not found")
-                        .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("brimlow_chart.so")))));
+    if (feature == QLatin1String("chart")) {
+        if (linkedIn(BRIMLOW_PROGRESS_CHART_PLUGIN_IID))
+            QSKIP("the chart is linked into this build");
+        QWidget parent;
+        QVERIFY(!brimlow::makeProgressChart(&parent, {}, shown));
+    } else if (feature == QLatin1String("history")) {
+        if (linkedIn(BRIMLOW_HISTORY_STORE_PLUGIN_IID))
+            QSKIP("the history store is linked into this build");
+        HistoryDb db(dir.filePath(QStringLiteral("history.sqlite")));
+        QStringList notices;
+        connect(&db, &HistoryDb::notice, this, [&](const HistoryNotice& n) { notices << n.text; });
+        QVERIFY(!db.canRecord());
+        QVERIFY(db.attempts().empty());
+        QCOMPARE(notices.size(), 1); // once, not at every call
+        shown = notices.constFirst();
+    } else {
+        if (linkedIn(BRIMLOW_PRINT_PLUGIN_IID))
+            QSKIP("printing is linked into this build");
+        FakeDialogs::Script script;
+        FakeDialogs dialogs(&script);
+        QVERIFY(!brimlow::printDocument(nullptr, dialogs, brimlow::PrintJob{}));
+        QCOMPARE(script.shown.size(), 1);
+        shown = script.shown.constFirst();
+    }
+    QCOMPARE(shown, message.arg(missing));
 }
 
 QTEST_MAIN(TestPlugins)

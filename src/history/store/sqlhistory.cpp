@@ -9,16 +9,17 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <array>
 #include <atomic>
 #include <string>
 #include <string_view>
 
+#include "files/savefile.h"
 #include "history/csv.h"
 #include "history/historykeys.h"
 #include "pool/questiontext.h"
@@ -28,8 +29,24 @@ using namespace brimlow;
 namespace {
 
 // SQLite's primary result codes that decide what we do about a failure.
+constexpr int SqliteReadOnly = 8;
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADb = 26;
+
+// The tables each schema version has, and what cannot be shown without each.
+struct TableUse {
+    const char* name;
+    int since; // the version that made it
+    const char* loses;
+};
+constexpr std::array<TableUse, 5> Tables{{
+    {"attempts", 1, QT_TRANSLATE_NOOP("HistoryDb", "the attempts and their chart")},
+    {"pools", 1,
+     QT_TRANSLATE_NOOP("HistoryDb", "which pool each attempt was of, the chart and the hardest questions")},
+    {"questions", 1, QT_TRANSLATE_NOOP("HistoryDb", "the hardest questions")},
+    {"answers", 1, QT_TRANSLATE_NOOP("HistoryDb", "each question's answers in the CSV export")},
+    {"question_counts", 2, QT_TRANSLATE_NOOP("HistoryDb", "the hardest questions")},
+}};
 
 // Verdicts as stored: 0 right, anything else a miss.
 int verdictCode(Verdict v)
@@ -202,12 +219,21 @@ SqlHistory::~SqlHistory()
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-bool SqlHistory::openFile(bool readOnly)
+bool SqlHistory::openFile(bool readOnly, bool immutable)
 {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db_.setDatabaseName(path_);
-    db_.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000")
-                                   : QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (immutable) {
+        // SQLite then takes no lock and keeps no index: the file must not change while it is open.
+        db_.setDatabaseName(QUrl::fromLocalFile(path_).toString(QUrl::FullyEncoded) +
+                            QStringLiteral("?mode=ro&immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    } else {
+        db_.setDatabaseName(path_);
+    }
+    db_.setConnectOptions(options);
     return db_.open();
 }
 
@@ -226,6 +252,8 @@ bool SqlHistory::ensureOpen()
 {
     if (state_ == State::ReadWrite || state_ == State::ReadOnly)
         return true;
+    problem_.clear();
+    missingTables_.clear();
     // A failed open is tried again on the next call: the folder or the disk may have recovered.
     for (int round = 0; round < 2; ++round) {
         const QString folder = QFileInfo(path_).absolutePath();
@@ -234,7 +262,10 @@ bool SqlHistory::ensureOpen()
             return false;
         }
         if (!openFile(false)) {
-            noteCannotWrite(db_.lastError().databaseText());
+            const QString why = db_.lastError().databaseText();
+            if (QFileInfo::exists(path_))
+                return openReadOnly(why);
+            noteCannotWrite(why);
             closeFile();
             return false;
         }
@@ -278,9 +309,10 @@ bool SqlHistory::prepareSchema()
             return false;
         }
         state_ = State::ReadOnly;
-        pending_.push_back({HistoryNotice::Kind::NewerSchema,
-                            HistoryTexts::tr("The history was written by a newer version of this program. It is shown, "
-                               "but this version cannot record into it.")});
+        problem_ =
+            HistoryTexts::tr("The history was written by a newer version of this program. It is shown, "
+                             "but this version cannot record into it.");
+        pending_.push_back({HistoryNotice::Kind::NewerSchema, problem_});
         return true;
     }
     if (failure.kind == Failure::None) {
@@ -314,7 +346,21 @@ bool SqlHistory::prepareSchema()
         }
     }
     if (failure.kind == Failure::None) {
+        // SQLite opens a file it may not write for reading without a word, and in WAL mode even
+        // takes the write lock: only a write tells. This one is rolled back.
+        QSqlQuery q(db_);
+        const bool wrote =
+            exec(q, QStringLiteral("BEGIN IMMEDIATE")) &&
+            exec(q, QStringLiteral("PRAGMA user_version = %1").arg(std::max(version, HistorySchemaVersion)));
+        if (!wrote && (q.lastError().nativeErrorCode().toInt() & 0xff) == SqliteReadOnly)
+            failure = failureOf(q);
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    }
+    if (failure.kind == Failure::None) {
         state_ = State::ReadWrite;
+        // A file that lost a table is read as far as it goes, and nothing more is written into it.
+        if (findMissingTables(HistorySchemaVersion))
+            state_ = State::ReadOnly;
         return true;
     }
     if (failure.kind == Failure::Damaged) {
@@ -322,10 +368,86 @@ bool SqlHistory::prepareSchema()
             state_ = State::Unusable;
         return false;
     }
-    noteCannotWrite(failure.why);
-    closeFile();
-    state_ = State::Unusable;
-    return false;
+    // What the file holds is still shown when it cannot be written.
+    return openReadOnly(failure.why);
+}
+
+bool SqlHistory::openReadOnly(const QString& why)
+{
+    int version = 0;
+    QString readWhy;
+    const auto tryRead = [&](bool immutable) {
+        closeFile();
+        if (!openFile(true, immutable)) {
+            readWhy = db_.lastError().databaseText();
+            return false;
+        }
+        QSqlQuery q(db_);
+        if (exec(q, QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() &&
+            exec(q, QStringLiteral("PRAGMA user_version")) && q.next()) {
+            version = q.value(0).toInt();
+            return true;
+        }
+        readWhy = failureOf(q).why;
+        return false;
+    };
+    // Reading a WAL file needs its shared-memory index, which a folder that cannot be written
+    // cannot hold. With no journal beside it the file is whole, and is read as it is.
+    const QFileInfo journal(path_ + QStringLiteral("-wal"));
+    const bool ok = tryRead(false) || ((!journal.exists() || journal.size() == 0) && tryRead(true));
+    if (!ok) {
+        noteCannotWrite(why);
+        problem_ = HistoryTexts::tr("The history file %1 can be neither written nor read (%2).")
+                       .arg(QDir::toNativeSeparators(path_), readWhy.isEmpty() ? why : readWhy);
+        closeFile();
+        state_ = State::Unusable;
+        return false;
+    }
+    state_ = State::ReadOnly;
+    // Said once; a later write that fails says nothing more.
+    warnedCannotWrite_ = true;
+    if (!findMissingTables(version)) {
+        problem_ =
+            HistoryTexts::tr("The history file %1 cannot be written (%2). The attempts recorded so far "
+                             "are shown, but new results are not recorded while this lasts.")
+                .arg(QDir::toNativeSeparators(path_), why);
+        pending_.push_back({HistoryNotice::Kind::ReadOnly, problem_});
+    }
+    return true;
+}
+
+bool SqlHistory::findMissingTables(int version)
+{
+    QSet<QString> present;
+    {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (!exec(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")))
+            return false;
+        while (q.next())
+            present.insert(q.value(0).toString());
+    }
+    QStringList lost;
+    for (const TableUse& t : Tables) {
+        const QString name = QString::fromLatin1(t.name);
+        if (t.since > version || present.contains(name))
+            continue;
+        missingTables_ << name;
+        const QString what = QCoreApplication::translate("HistoryDb", t.loses);
+        if (!lost.contains(what))
+            lost << what;
+    }
+    if (missingTables_.isEmpty())
+        return false;
+    problem_ =
+        HistoryTexts::tr("The history file %1 has lost part of its contents (the table %2). These cannot "
+                         "be shown: %3. New results are not recorded into it; move the file away to "
+                         "start a new history.")
+            .arg(QDir::toNativeSeparators(path_), missingTables_.join(QStringLiteral(", ")),
+                 lost.join(QStringLiteral("; ")));
+    pending_.push_back({HistoryNotice::Kind::MissingTables, problem_});
+    warnedCannotWrite_ = true;
+    return true;
 }
 
 bool SqlHistory::moveAside()
@@ -395,6 +517,11 @@ void SqlHistory::flushNotices()
     out.swap(pending_);
     for (const HistoryNotice& n : out)
         events_->historyNotice(n);
+}
+
+QString SqlHistory::problem() const
+{
+    return problem_;
 }
 
 bool SqlHistory::canRecord()
@@ -703,12 +830,25 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
     if (opened) {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        const QString columns = QStringLiteral(
-            "SELECT t.id, p.path, t.pool_title, t.pool_sha256, t.kind, t.started_ms, t.evaluated_ms, "
-            "t.limit_minutes, t.testing_mode, t.random_order, t.show_interim, t.question_count, "
-            "t.right_count, t.percent, t.result_text FROM attempts t JOIN pools p ON p.id = t.pool_id ");
+        // Without the pools the attempts of every pool are still listed, with no file name.
+        const bool pools = !missingTables_.contains(QStringLiteral("pools"));
+        const QString columns =
+            QStringLiteral(
+                "SELECT t.id, %1, t.pool_title, t.pool_sha256, t.kind, t.started_ms, t.evaluated_ms, "
+                "t.limit_minutes, t.testing_mode, t.random_order, t.show_interim, t.question_count, "
+                "t.right_count, t.percent, t.result_text FROM attempts t %2")
+                .arg(pools ? QStringLiteral("p.path") : QStringLiteral("''"),
+                     pools ? QStringLiteral("JOIN pools p ON p.id = t.pool_id ") : QString());
         bool ok = false;
         const QString order = QStringLiteral("ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ? OFFSET ?");
+        const bool attemptsLost = missingTables_.contains(QStringLiteral("attempts"));
+        if (attemptsLost || (!pools && !poolPath.isEmpty())) {
+            if (error)
+                *error = HistoryTexts::tr("The history cannot be read: its table %1 is missing.")
+                             .arg(attemptsLost ? QStringLiteral("attempts") : QStringLiteral("pools"));
+            flushNotices();
+            return out;
+        }
         if (q.prepare(columns + (poolPath.isEmpty() ? order : QStringLiteral("WHERE p.path = ? ") + order))) {
             if (!poolPath.isEmpty())
                 q.addBindValue(historyPoolPath(poolPath));
@@ -860,11 +1000,11 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
     if (!readError.isEmpty())
         return failWith(readError);
 
-    QSaveFile attemptsOut(attemptsFile);
-    if (!attemptsOut.open(QIODevice::WriteOnly))
+    AtomicFile attemptsOut(attemptsFile);
+    if (!attemptsOut.open())
         return failWith(attemptsOut.errorString());
     {
-        CsvWriter csv(&attemptsOut);
+        CsvWriter csv(attemptsOut.device());
         // Column names stay English: scripts read them.
         csv.row({QStringLiteral("attempt"), QStringLiteral("pool file"), QStringLiteral("pool title"),
                  QStringLiteral("pool sha256"), QStringLiteral("kind"), QStringLiteral("started"),
@@ -873,21 +1013,23 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
                  QStringLiteral("interim result"), QStringLiteral("questions"), QStringLiteral("right"),
                  QStringLiteral("percentage"), QStringLiteral("result")});
         const auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
+        // Texts from pools and file paths may read as formulas: CsvWriter::text defuses them. The
+        // numbers, times and words written here are ours and stay as they are.
         for (const AttemptRow& r : rows) {
-            csv.row({QString::number(r.id), r.poolPath, r.poolTitle, r.poolSha256, kindName(r.kind),
-                     isoTime(r.startedAtMs), isoTime(r.evaluatedAtMs),
+            csv.row({QString::number(r.id), CsvWriter::text(r.poolPath), CsvWriter::text(r.poolTitle),
+                     r.poolSha256, kindName(r.kind), isoTime(r.startedAtMs), isoTime(r.evaluatedAtMs),
                      QString::number((r.evaluatedAtMs - r.startedAtMs) / 1000),
                      QString::number(r.limitMinutes), yesNo(r.testingMode), yesNo(r.randomOrder),
                      yesNo(r.showInterim), QString::number(r.questionCount), QString::number(r.right),
-                     QString::number(r.percent, 'f', 2), r.resultText});
+                     QString::number(r.percent, 'f', 2), CsvWriter::text(r.resultText)});
         }
     }
 
-    QSaveFile questionsOut(questionsFile);
+    AtomicFile questionsOut(questionsFile);
     if (!questionsFile.isEmpty()) {
-        if (!questionsOut.open(QIODevice::WriteOnly))
+        if (!questionsOut.open())
             return failWith(questionsOut.errorString());
-        CsvWriter csv(&questionsOut);
+        CsvWriter csv(questionsOut.device());
         csv.row({QStringLiteral("attempt"), QStringLiteral("evaluated"), QStringLiteral("pool title"),
                  QStringLiteral("number"), QStringLiteral("number in pool file"), QStringLiteral("question"),
                  QStringLiteral("chosen"), QStringLiteral("right answers"), QStringLiteral("result"),
@@ -910,9 +1052,9 @@ bool SqlHistory::exportCsv(const QString& attemptsFile, const QString& questions
             const int v = std::clamp(q.value(8).toInt(), 0, 2);
             QString text = q.value(5).toString();
             text.replace(u'\n', QStringLiteral("\r\n"));
-            csv.row({q.value(0).toString(), isoTime(q.value(1).toLongLong()), q.value(2).toString(),
-                     q.value(3).toString(), q.value(4).toString(), text, q.value(6).toString(),
-                     q.value(7).toString(), verdicts[v],
+            csv.row({q.value(0).toString(), isoTime(q.value(1).toLongLong()),
+                     CsvWriter::text(q.value(2).toString()), q.value(3).toString(), q.value(4).toString(),
+                     CsvWriter::text(text), q.value(6).toString(), q.value(7).toString(), verdicts[v],
                      q.value(9).toInt() != 0 ? QStringLiteral("yes") : QStringLiteral("no")});
         }
         // A read that fails part of the way through ends the rows early: no file is kept then.

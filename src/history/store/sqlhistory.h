@@ -1,36 +1,36 @@
 // SPDX-License-Identifier: MIT
-// The attempt history's SQLite store: the only code of the program that uses Qt Sql. HistoryDb
-// makes it at the first call that needs the file and answers its calls through it.
+// The attempt history's SQLite store: the only code of the program that uses Qt Sql. It lives in
+// the plugin brimlow_history, loaded when the history is first used.
 #pragma once
 
 #include <QHash>
-#include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
-#include "history/historyevents.h"
+#include "history/historybackend.h"
 
 class QSqlQuery;
 
-class SqlHistory final {
+class SqlHistory final : public HistoryBackend {
 public:
     SqlHistory(const QString& path, HistoryEvents* events);
-    ~SqlHistory();
-    SqlHistory(const SqlHistory&) = delete;
-    SqlHistory& operator=(const SqlHistory&) = delete;
+    ~SqlHistory() override;
 
-    qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey);
-    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error = nullptr);
-    std::vector<ProgressPoint> progress(const QString& poolPath);
-    std::vector<QuestionStats> hardest(const QString& poolPath);
-    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, int n);
+    qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) override;
+    std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error) override;
+    std::vector<ProgressPoint> progress(const QString& poolPath) override;
+    std::vector<QuestionStats> hardest(const QString& poolPath) override;
+    QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                       int n) override;
     bool exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
-                   QString* error);
-    bool forgetPool(const QString& poolPath);
-    bool forgetAll();
-    bool canRecord();
+                   QString* error) override;
+    bool forgetPool(const QString& poolPath) override;
+    bool forgetAll() override;
+    bool canRecord() override;
+    QString problem() const override;
 
 private:
     HistoryEvents* events_;
@@ -42,9 +42,13 @@ private:
     };
 
     bool ensureOpen();
-    bool openFile(bool readOnly);
+    bool openFile(bool readOnly, bool immutable = false);
     void closeFile();
     bool prepareSchema();
+    // Opens the file for reading only, after it could not be written for `why`.
+    bool openReadOnly(const QString& why);
+    // True when the file lacks a table its version has; the user is told what cannot be shown.
+    bool findMissingTables(int version);
     bool moveAside();
     static SqlFailure failureOf(const QSqlQuery& q);
     bool act(const SqlFailure& failure, bool writing);
@@ -58,6 +62,9 @@ private:
     QSqlDatabase db_;
     State state_ = State::Closed;
     bool warnedCannotWrite_ = false;
+    // What of the file cannot be read or written now, as the user is told; empty when all is well.
+    QString problem_;
+    QStringList missingTables_;
     // Questions whose texts the file holds, by pool id; valid while data_version stays the same.
     QHash<qint64, QSet<QuestionIdentity>> knownTexts_;
     qint64 knownVersion_ = -1;

@@ -20,7 +20,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBlockFormat>
@@ -34,6 +33,7 @@
 #include <cmath>
 #include <utility>
 
+#include "files/savefile.h"
 #include "pictures/pngunit.h"
 #include "pool/questiontext.h"
 #include "widgets/dialogs.h"
@@ -389,6 +389,23 @@ QString reportTitle(const EvaluationSnapshot& s)
     return EvaluationReport::tr("Evaluation of %1").arg(fromStd(s.poolTitle));
 }
 
+// The document as a web page. Qt 6.4 writes the document's title into <title> as it is, so a pool
+// title could end the element and add a script: the title goes in escaped by us instead. Every
+// other text went in as text, which the document escapes itself.
+QString webPage(QTextDocument& doc)
+{
+    const QString title = doc.metaInformation(QTextDocument::DocumentTitle);
+    doc.setMetaInformation(QTextDocument::DocumentTitle, QString());
+    QString html = doc.toHtml();
+    doc.setMetaInformation(QTextDocument::DocumentTitle, title);
+    const QLatin1String head("<head>");
+    const qsizetype at = html.indexOf(head);
+    if (at >= 0)
+        html.insert(at + head.size(),
+                    QStringLiteral("<title>") + title.toHtmlEscaped() + QStringLiteral("</title>"));
+    return html;
+}
+
 } // namespace
 
 QString reportPicturePath(const std::string& poolFolder, const std::string& picture)
@@ -511,21 +528,15 @@ int EvaluationReport::paint(QPagedPaintDevice& device, int firstPage, int lastPa
 
 bool EvaluationReport::write(const QString& path, ReportFormat format, QString* error, int* pages) const
 {
-    QSaveFile file(path);
     const auto fail = [&](const QString& reason) {
-        file.cancelWriting();
         if (error != nullptr)
             *error = reason;
         return false;
     };
-    // Unbuffered, so a write that fails says why at once (a buffer flushed at the end loses it).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-
     QByteArray bytes;
     int made = 1;
     if (format == ReportFormat::Html) {
-        bytes = document()->toHtml().toUtf8();
+        bytes = webPage(*document()).toUtf8();
     } else {
         // Room for a usual report at once, instead of growing it a few bytes at a time.
         bytes.reserve(64 * 1024 + 4096 * static_cast<qsizetype>(s.questions.size()));
@@ -540,19 +551,9 @@ bool EvaluationReport::write(const QString& path, ReportFormat format, QString* 
         if (made == 0)
             return fail(tr("The PDF could not be made."));
     }
-    // A write that stops short (a full disk) is tried again for the rest, which fails with the reason.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail(file.errorString());
-        done += n;
-    }
-    // The temporary file replaces `path` only now; on failure it is removed.
-    if (!file.commit()) {
-        if (error != nullptr)
-            *error = file.errorString();
+    // The file at `path` is replaced only when every byte is on the disk.
+    if (!brimlow::saveFileAtomically(path, bytes, error))
         return false;
-    }
     if (pages != nullptr)
         *pages = made;
     return true;

@@ -441,7 +441,9 @@ void TReview::buildAnswers(const QuestionOutcome& q)
             answer = tick;
         } else {
             // Past the eighth answer nothing can be ticked; the line is still part of the question.
-            auto* label = new QLabel(content, reviewAnswers);
+            auto* label = new QLabel(reviewAnswers);
+            label->setTextFormat(Qt::PlainText); // the pool's text, never markup
+            label->setText(content);
             label->setObjectName(QStringLiteral("reviewAnswer%1").arg(j));
             label->setIndent(QFontMetrics(label->font()).height() + 4);
             answer = label;
