@@ -455,7 +455,12 @@ void THistory::setPool(const QString& path, const QString& title, const QList<Qu
     identities_ = identities;
     poolLabel_->setText(poolPath_.isEmpty() ? tr("No pool is open: the attempts of every pool are listed.")
                                             : tr("Pool: %1").arg(title.isEmpty() ? poolPath_ : title));
-    poolLabel_->setToolTip(QDir::toNativeSeparators(poolPath_));
+    // Tooltips guess rich text: a folder named like markup must show as its name and load nothing.
+    const QString shownPath = QDir::toNativeSeparators(poolPath_);
+    poolLabel_->setToolTip(
+        shownPath.isEmpty()
+            ? QString()
+            : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(shownPath.toHtmlEscaped()));
     allPools_->setEnabled(!poolPath_.isEmpty());
     if (isVisible())
         refresh();

@@ -2,9 +2,12 @@
 // Texts from a pool are shown as plain text in every box and label: markup in them is neither
 // drawn nor followed (an <img> in rich text would read the file it names, /dev/zero included).
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -85,6 +88,7 @@ class TestPlainText : public QObject {
 private slots:
     void poolTextIsPlain_data();
     void poolTextIsPlain();
+    void historyPoolTooltip();
 };
 
 void TestPlainText::poolTextIsPlain_data()
@@ -161,6 +165,32 @@ void TestPlainText::poolTextIsPlain()
     }
     QCOMPARE(shown.format, Qt::PlainText);
     QVERIFY2(shown.text.contains(text), qPrintable(shown.text));
+}
+
+// The history's pool label names the file in its tooltip, which Qt reads as rich text when it
+// looks like markup: a pool in a folder named like markup must show that name, literally.
+void TestPlainText::historyPoolTooltip()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("<img src=x><i>a  b"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pool = folder + QStringLiteral("/p.bml");
+    QFile f(pool);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db(dir.filePath(QStringLiteral("history.sqlite")));
+    THistory window(&db, &dialogs);
+    window.setPool(pool, QStringLiteral("title"), {});
+    const QString tip = window.findChild<QLabel*>(QStringLiteral("historyPool"))->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    QCOMPARE(shown.toPlainText(), QDir::toNativeSeparators(HistoryDb::normalPoolPath(pool)));
 }
 
 QTEST_MAIN(TestPlainText)
