@@ -6,25 +6,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "files/utf8text.h"
+
 namespace brimlow {
-
-namespace {
-
-// UTF-8 to QString. Qt's decoder drops a byte order mark at the start; here it is text and stays.
-QString qs(std::string_view s)
-{
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (s.starts_with(bom))
-        return QChar(0xFEFF) + qs(s.substr(bom.size()));
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-} // namespace
 
 // The texts keep the contexts they were first translated in, so the catalogue still finds them.
 QString FileErrorText(const FileError& e)
 {
-    const QString path = qs(e.path);
+    const QString path = Utf8Text(e.path);
     switch (e.kind) {
     case FileError::Kind::None:
         break;
@@ -39,13 +28,13 @@ QString FileErrorText(const FileError& e)
         return QCoreApplication::translate("Interchange", "Cannot read %1: %2")
             .arg(path, QCoreApplication::translate("Interchange", "Moodle XML error in line %1: %2")
                            .arg(e.line)
-                           .arg(qs(e.detail)));
+                           .arg(Utf8Text(e.detail)));
     case FileError::Kind::NoQuestions:
         return QCoreApplication::translate("Interchange", "No question could be read from %1: %2")
             .arg(path, e.detail.empty() ? QCoreApplication::translate("Interchange", "it holds no questions")
                                         : QCoreApplication::translate("Interchange", "line %1: %2")
                                               .arg(e.line)
-                                              .arg(qs(e.detail)));
+                                              .arg(Utf8Text(e.detail)));
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/utf8text.h"
+
 namespace brimlow::interchange {
 
 // The translation context of every text the readers, writers and the converter show.
@@ -19,13 +21,10 @@ inline std::string u8(const QString& s)
     return s.toStdString();
 }
 
-// UTF-8 to QString. Qt's decoder drops a byte order mark at the start; here it is text and stays.
+// UTF-8 to QString, a byte order mark at the start kept as text.
 inline QString qs(std::string_view s)
 {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (s.starts_with(bom))
-        return QChar(0xFEFF) + qs(s.substr(bom.size()));
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    return Utf8Text(s);
 }
 
 } // namespace brimlow::interchange

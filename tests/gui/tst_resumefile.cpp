@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "pool/pool.h"
+#include "support/resumefiles.h"
 #include "testrun/resumefile.h"
 
 using namespace brimlow;
@@ -70,21 +71,7 @@ QStringList runningFiles(const QString& dir)
     return QDir(dir).entryList({u"running-test*"_s}, QDir::Files, QDir::Name);
 }
 
-// The lock at `path` as a process of this pid leaves it when it is killed: its holder's details
-// are written, but nobody holds it.
-void leaveLockBehind(const QString& path)
-{
-    QByteArray details;
-    {
-        QLockFile held(path);
-        QVERIFY(held.tryLock(0));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        details = f.readAll();
-    }
-    QVERIFY(details.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
-    writeFile(path, details);
-}
+using support::leaveLockBehind;
 
 // --- child modes: the test program started again with an argument
 
