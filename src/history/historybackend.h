@@ -36,6 +36,15 @@ public:
     virtual bool forgetPool(const QString& poolPath) = 0;
     virtual bool forgetAll() = 0;
     virtual bool canRecord() = 0;
+
+    // The scheduler (see historydb.h for what each returns). `today` is the learner's day now
+    // (fsrs::reviewDay of the clock), `nowMs` the clock in UTC milliseconds.
+    virtual void setDesiredRetention(double retention) = 0;
+    virtual std::vector<DueSummary> dueSummaries(qint64 nowMs, int utcOffsetSeconds, QString* error) = 0;
+    virtual QList<int> dueQuestions(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                                    qint64 nowMs, int utcOffsetSeconds, int n) = 0;
+    virtual std::vector<int> dueForecast(const QString& poolPath, qint64 nowMs, int utcOffsetSeconds,
+                                         int days) = 0;
     // What of the file cannot be shown or recorded, for the window's note; empty when all is well.
     virtual QString problem() const = 0;
 };
@@ -49,5 +58,5 @@ public:
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/2"
+#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/3"
 Q_DECLARE_INTERFACE(HistoryStorePlugin, BRIMLOW_HISTORY_STORE_PLUGIN_IID)

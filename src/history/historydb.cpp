@@ -2,6 +2,7 @@
 #include "history/historydb.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QStandardPaths>
 
 #include "history/historykeys.h"
@@ -132,6 +133,42 @@ bool HistoryDb::canRecord()
 {
     HistoryBackend* s = store();
     return s && s->canRecord();
+}
+
+int HistoryDb::utcOffsetAt(qint64 nowMs) const
+{
+    return utcOffsetForTests_ ? *utcOffsetForTests_ : QDateTime::fromMSecsSinceEpoch(nowMs).offsetFromUtc();
+}
+
+void HistoryDb::setDesiredRetention(double retention)
+{
+    if (HistoryBackend* s = store())
+        s->setDesiredRetention(retention);
+}
+
+std::vector<DueSummary> HistoryDb::dueSummaries(qint64 nowMs, QString* error)
+{
+    HistoryBackend* s = store();
+    if (!s) {
+        if (error)
+            *error = tr("The history cannot be read.");
+        return {};
+    }
+    return s->dueSummaries(nowMs, utcOffsetAt(nowMs), error);
+}
+
+QList<int> HistoryDb::dueQuestions(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                                   qint64 nowMs, int n)
+{
+    HistoryBackend* s = store();
+    return s ? s->dueQuestions(poolPath, currentIdentities, nowMs, utcOffsetAt(nowMs), n) : QList<int>();
+}
+
+std::vector<int> HistoryDb::dueForecast(const QString& poolPath, qint64 nowMs, int days)
+{
+    HistoryBackend* s = store();
+    return s ? s->dueForecast(poolPath, nowMs, utcOffsetAt(nowMs), days)
+             : std::vector<int>(std::size_t(std::max(days, 0)), 0);
 }
 
 QString HistoryDb::problem() const

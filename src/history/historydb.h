@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "history/historybackend.h"
@@ -57,6 +58,29 @@ public:
     bool forgetPool(const QString& poolPath);
     bool forgetAll();
 
+    // Practice scheduled by the memory model. The review log (every question of every recorded
+    // attempt) is the truth; the memory states are a cache rebuilt from it when missing or when
+    // the desired retention changes. Times are UTC milliseconds; the local offset is the
+    // machine's at `nowMs` unless a test passes one.
+    //
+    // The desired retention (0.70 to 0.99) the intervals are computed for; a change reschedules
+    // every question from the log.
+    void setDesiredRetention(double retention);
+    // One row per pool that has questions with a memory state, by title. Reads each pool file to
+    // count its new questions and to see whether it is gone. When the history cannot be read,
+    // nothing is returned and `error` (if given) gets the reason.
+    std::vector<DueSummary> dueSummaries(qint64 nowMs, QString* error = nullptr);
+    // Up to `n` question numbers (1-based, into `currentIdentities`) of the pool as it is now to
+    // practise: the due ones, least likely recalled first, then the new ones in pool order.
+    // Identities no longer in the pool are passed over.
+    QList<int> dueQuestions(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                            qint64 nowMs, int n);
+    // The number of questions due on each of the next `days` days, today first (today counts
+    // every overdue question too). Every pool when poolPath is empty.
+    std::vector<int> dueForecast(const QString& poolPath, qint64 nowMs, int days = 30);
+    // For tests: the local offset from UTC to use instead of the machine's.
+    void setUtcOffsetForTests(int seconds) { utcOffsetForTests_ = seconds; }
+
     // False when the database is of a newer version or cannot be written this run.
     bool canRecord();
     // What of the history cannot be read or recorded, in words for the user (the last notice that
@@ -81,8 +105,10 @@ private:
     void historyChanged() override;
     // The store, loaded on first use; nothing when the plugin cannot be loaded.
     HistoryBackend* store();
+    int utcOffsetAt(qint64 nowMs) const;
 
     QString path_;
     std::unique_ptr<HistoryBackend> store_;
     bool unavailable_ = false;
+    std::optional<int> utcOffsetForTests_;
 };

@@ -21,6 +21,8 @@ const char* kindName(brimlow::PoolKind k)
         return "retake";
     case brimlow::PoolKind::Practice:
         return "practice";
+    case brimlow::PoolKind::DuePractice:
+        return "due";
     }
     return "whole";
 }

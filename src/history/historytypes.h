@@ -49,6 +49,22 @@ struct QuestionStats {
     int missed = 0;        // wrong or not answered
     qint64 lastMissMs = 0; // 0: never missed
     double missRate() const { return asked > 0 ? double(missed) / asked : 0; }
+    // From the scheduler: the predicted recall now (0..1) and the learner's day it is next due
+    // (see fsrs::reviewDay); recall < 0 when the question has no memory state.
+    double recall = -1;
+    qint64 dueDay = 0;
+};
+
+// The scheduler's view of one pool that has questions with a memory state.
+struct DueSummary {
+    QString poolPath;
+    QString poolTitle;        // of the latest attempt
+    bool fileMissing = false; // the pool file is gone: nothing of it can be practised
+    int dueNow = 0;           // due on or before today
+    int dueNext7 = 0;         // due after today and within the next 7 days
+    int newCount = 0;         // questions in the pool file now that were never answered
+    int scheduled = 0;        // questions with a memory state
+    double meanRecall = -1;   // mean predicted recall now of the scheduled questions; -1: none
 };
 
 // Something the user must be told once; the text is ready to show.

@@ -56,6 +56,8 @@ QString optionsText(const AttemptRow& r)
         parts << THistory::tr("retake");
     else if (r.kind == PoolKind::Practice)
         parts << THistory::tr("practice");
+    else if (r.kind == PoolKind::DuePractice)
+        parts << THistory::tr("due practice");
     parts << (r.limitMinutes > 0 ? THistory::tr("%n min", nullptr, r.limitMinutes)
                                  : THistory::tr("no limit"));
     if (r.testingMode)

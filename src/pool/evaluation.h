@@ -23,7 +23,8 @@ struct QuestionOutcome {
 };
 
 // What kind of pool was on show.
-enum class PoolKind { Whole, Retake, Practice };
+// DuePractice: the due questions of a pool, as the scheduler chose them.
+enum class PoolKind { Whole, Retake, Practice, DuePractice };
 
 // The evaluation as it was when Evaluate (or the end of the time) ran. A value: later changes to
 // the answers do not alter it.

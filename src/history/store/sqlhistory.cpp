@@ -71,13 +71,15 @@ int kindCode(PoolKind k)
         return 1;
     case PoolKind::Practice:
         return 2;
+    case PoolKind::DuePractice:
+        return 3;
     }
     return 0;
 }
 
 PoolKind kindFromCode(int c)
 {
-    return c == 1 ? PoolKind::Retake : c == 2 ? PoolKind::Practice : PoolKind::Whole;
+    return c == 1 ? PoolKind::Retake : c == 2 ? PoolKind::Practice : c == 3 ? PoolKind::DuePractice : PoolKind::Whole;
 }
 
 QString qs(const std::string& s)
@@ -189,6 +191,8 @@ QString kindName(PoolKind k)
         return QStringLiteral("retake");
     case PoolKind::Practice:
         return QStringLiteral("practice");
+    case PoolKind::DuePractice:
+        return QStringLiteral("due");
     }
     return {};
 }
@@ -1124,4 +1128,22 @@ bool SqlHistory::forgetAll()
     if (ok)
         events_->historyChanged();
     return ok;
+}
+
+// The scheduler's calls: not yet backed by memory states.
+void SqlHistory::setDesiredRetention(double) {}
+
+std::vector<DueSummary> SqlHistory::dueSummaries(qint64, int, QString*)
+{
+    return {};
+}
+
+QList<int> SqlHistory::dueQuestions(const QString&, const QList<QuestionIdentity>&, qint64, int, int)
+{
+    return {};
+}
+
+std::vector<int> SqlHistory::dueForecast(const QString&, qint64, int, int days)
+{
+    return std::vector<int>(std::size_t(std::max(days, 0)), 0);
 }

@@ -30,6 +30,11 @@ public:
     bool forgetPool(const QString& poolPath) override;
     bool forgetAll() override;
     bool canRecord() override;
+    void setDesiredRetention(double retention) override;
+    std::vector<DueSummary> dueSummaries(qint64 nowMs, int utcOffsetSeconds, QString* error) override;
+    QList<int> dueQuestions(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities, qint64 nowMs,
+                            int utcOffsetSeconds, int n) override;
+    std::vector<int> dueForecast(const QString& poolPath, qint64 nowMs, int utcOffsetSeconds, int days) override;
     QString problem() const override;
 
 private:
