@@ -827,6 +827,10 @@
         <source>practice</source>
         <translation>Übung</translation>
     </message>
+    <message>
+        <source>due practice</source>
+        <translation>Übung fälliger Fragen</translation>
+    </message>
     <message numerus="yes">
         <source>%n min</source>
         <translation>
