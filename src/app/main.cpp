@@ -66,11 +66,12 @@ int main(int argc, char** argv)
     form.setHistoryRecording(cl.recordHistory);
     brimlow::installStartupProbe(&form);
     // After the first paint, in this order: the boxes in the application's font, the pool's own
-    // box, then the offer to resume a test that was cut off.
+    // box, the offer to resume a test that was cut off, then the count of due questions.
     brimlow::runAfterFirstPaint(&form, [applicationFont] { QApplication::setFont(applicationFont); });
     if (!cl.poolFile.empty())
         form.openPoolAtStart(QString::fromLocal8Bit(cl.poolFile.c_str()));
     form.enableResume();
+    form.enableDueNote();
     form.show();
     brimlow::prepareFirstPaint(&form);
     return QApplication::exec();
