@@ -173,19 +173,19 @@ bool migrateTo2(QSqlQuery& q)
 // The scheduler's memory states, a cache of the review log that every read checks against the
 // parameters it was computed with (schedule_meta). Shared with the step below: a file that lost
 // these tables gets them back and rebuilt, since nothing in them is not also in the log.
-const QString MemoryStatesTable = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS memory_states("
-    " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
-    " identity INTEGER NOT NULL,"
-    " stability REAL NOT NULL,"
-    " difficulty REAL NOT NULL,"
-    " last_day INTEGER NOT NULL," // the learner's day of the last review (fsrs::reviewDay)
-    " due_day INTEGER NOT NULL,"
-    " reviews INTEGER NOT NULL,"
-    " last_ms INTEGER NOT NULL," // the evaluation time of that review
-    " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID");
-const QString ScheduleMetaTable =
-    QStringLiteral("CREATE TABLE IF NOT EXISTS schedule_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+const QString MemoryStatesTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS memory_states("
+                   " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                   " identity INTEGER NOT NULL,"
+                   " stability REAL NOT NULL,"
+                   " difficulty REAL NOT NULL,"
+                   " last_day INTEGER NOT NULL," // the learner's day of the last review (fsrs::reviewDay)
+                   " due_day INTEGER NOT NULL,"
+                   " reviews INTEGER NOT NULL,"
+                   " last_ms INTEGER NOT NULL," // the evaluation time of that review
+                   " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID");
+const QString ScheduleMetaTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS schedule_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
 
 // Every answer is a review for the memory model. The states are filled at their first use. Each
 // attempt keeps the local offset from UTC at its evaluation, so that its reviews stay on the same
@@ -1205,7 +1205,6 @@ bool SqlHistory::forgetAll()
     return ok;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Scheduling
 //
@@ -1425,7 +1424,8 @@ bool SqlHistory::rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionId
         return false;
     if (pool != 0)
         return true;
-    if (!q.prepare(QStringLiteral("INSERT OR REPLACE INTO schedule_meta(key, value) VALUES('parameters', ?)")))
+    if (!q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO schedule_meta(key, value) VALUES('parameters', ?)")))
         return false;
     q.addBindValue(scheduleKey());
     return q.exec();
@@ -1469,9 +1469,10 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
     }
 
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT identity, stability, difficulty, last_day, due_day, reviews, last_ms "
-                                  "FROM memory_states WHERE pool_id = ? AND identity IN "
-                                  "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
+    if (!q.prepare(
+            QStringLiteral("SELECT identity, stability, difficulty, last_day, due_day, reviews, last_ms "
+                           "FROM memory_states WHERE pool_id = ? AND identity IN "
+                           "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
         return false;
     q.addBindValue(pool);
     q.addBindValue(identityList(ids));
@@ -1497,7 +1498,8 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
 
     if (!model_)
         model_.emplace(parameters_);
-    const qint64 day = fsrs::reviewDay(s.evaluatedAtMs, QDateTime::fromMSecsSinceEpoch(s.evaluatedAtMs).offsetFromUtc());
+    const qint64 day =
+        fsrs::reviewDay(s.evaluatedAtMs, QDateTime::fromMSecsSinceEpoch(s.evaluatedAtMs).offsetFromUtc());
     std::vector<MemoryRow> rows;
     rows.reserve(ids.size());
     QList<QuestionIdentity> replay;
@@ -1509,7 +1511,8 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
         const auto it = known.constFind(identity);
         std::optional<fsrs::ScheduledState> state;
         if (it != known.cend())
-            state = fsrs::ScheduledState{{it->stability, it->difficulty}, it->lastDay, it->dueDay, it->reviews};
+            state =
+                fsrs::ScheduledState{{it->stability, it->difficulty}, it->lastDay, it->dueDay, it->reviews};
         bool ok = it == known.cend() || it->lastMs <= s.evaluatedAtMs;
         for (std::size_t k = i; ok && k < end; ++k) {
             try {
@@ -1519,8 +1522,8 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
             }
         }
         if (ok)
-            rows.push_back({pool, identity, state->memory.stability, state->memory.difficulty, state->lastReviewDay,
-                            state->dueDay, state->reviews, s.evaluatedAtMs});
+            rows.push_back({pool, identity, state->memory.stability, state->memory.difficulty,
+                            state->lastReviewDay, state->dueDay, state->reviews, s.evaluatedAtMs});
         else
             replay << identity;
         i = end;
@@ -1555,7 +1558,8 @@ bool SqlHistory::currentStates(qint64 pool, std::vector<MemoryRow>* out, SqlFail
         *why = problem_;
         return false;
     }
-    for (const QString& table : {QStringLiteral("attempts"), QStringLiteral("answers"), QStringLiteral("pools")}) {
+    for (const QString& table :
+         {QStringLiteral("attempts"), QStringLiteral("answers"), QStringLiteral("pools")}) {
         if (missingTables_.contains(table)) {
             *why = HistoryTexts::tr("The history cannot be read: its table %1 is missing.").arg(table);
             return false;
@@ -1588,8 +1592,9 @@ bool SqlHistory::currentStates(qint64 pool, std::vector<MemoryRow>* out, SqlFail
     if (!valid)
         return replayLog(q, pool, {}, out) || fail(q);
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT pool_id, identity, stability, difficulty, last_day, due_day, reviews, "
-                                       "last_ms FROM memory_states %1ORDER BY pool_id, identity");
+    const QString sql =
+        QStringLiteral("SELECT pool_id, identity, stability, difficulty, last_day, due_day, reviews, "
+                       "last_ms FROM memory_states %1ORDER BY pool_id, identity");
     if (!q.prepare(sql.arg(pool != 0 ? QStringLiteral("WHERE pool_id = ? ") : QString())))
         return fail(q);
     if (pool != 0)
@@ -1598,8 +1603,8 @@ bool SqlHistory::currentStates(qint64 pool, std::vector<MemoryRow>* out, SqlFail
         return fail(q);
     while (q.next()) {
         out->push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toDouble(),
-                        q.value(3).toDouble(), q.value(4).toLongLong(), q.value(5).toLongLong(), q.value(6).toInt(),
-                        q.value(7).toLongLong()});
+                        q.value(3).toDouble(), q.value(4).toLongLong(), q.value(5).toLongLong(),
+                        q.value(6).toInt(), q.value(7).toLongLong()});
     }
     if (q.lastError().isValid())
         return fail(q);
@@ -1681,9 +1686,10 @@ std::vector<DueSummary> SqlHistory::dueSummaries(qint64 nowMs, int utcOffsetSeco
     {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        if (exec(q, QStringLiteral("SELECT p.id, p.path, coalesce((SELECT t.pool_title FROM attempts t WHERE "
-                                   "t.pool_id = p.id ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT 1), p.title) "
-                                   "FROM pools p"))) {
+        if (exec(q,
+                 QStringLiteral("SELECT p.id, p.path, coalesce((SELECT t.pool_title FROM attempts t WHERE "
+                                "t.pool_id = p.id ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT 1), p.title) "
+                                "FROM pools p"))) {
             while (q.next())
                 pools.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
         }
@@ -1783,7 +1789,8 @@ QList<int> SqlHistory::dueQuestions(const QString& poolPath, const QList<Questio
         if (it != states.cend() && it->dueDay <= today)
             due.push_back({it->recall, i + 1});
     }
-    std::stable_sort(due.begin(), due.end(), [](const Pick& a, const Pick& b) { return a.recall < b.recall; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pick& a, const Pick& b) { return a.recall < b.recall; });
     for (const Pick& p : due) {
         if (out.size() >= n)
             break;
@@ -1797,7 +1804,8 @@ QList<int> SqlHistory::dueQuestions(const QString& poolPath, const QList<Questio
     return out;
 }
 
-std::vector<int> SqlHistory::dueForecast(const QString& poolPath, qint64 nowMs, int utcOffsetSeconds, int days)
+std::vector<int> SqlHistory::dueForecast(const QString& poolPath, qint64 nowMs, int utcOffsetSeconds,
+                                         int days)
 {
     std::vector<int> out(std::size_t(std::max(days, 0)), 0);
     SqlFailure failure;
