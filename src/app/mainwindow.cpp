@@ -917,6 +917,7 @@ void TForm1::reviewClick(int question, bool wrongOnly)
 void TForm1::historyClick()
 {
     showHeldNotices();
+    giveRetention(); // the hardest questions show when each comes due
     if (!history) {
         history = new THistory(historyDb, &dialogs(), this);
         connect(history, &THistory::practiseRequested, this, [this](const QList<int>& numbers) {

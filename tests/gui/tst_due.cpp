@@ -294,7 +294,8 @@ void TestDue::evaluationUpdatesWindow()
     QCOMPARE(after[2], QStringLiteral("0"));
     QCOMPARE(after[4], QStringLiteral("0"));
     QVERIFY2(after[3].toInt() >= 2 && after[3].toInt() < 5, qPrintable(after[3]));
-    QVERIFY(fx.dueChild<QWidget>("dueForecast")->accessibleDescription().endsWith(QStringLiteral(", 5 in all")));
+    QVERIFY(
+        fx.dueChild<QWidget>("dueForecast")->accessibleDescription().endsWith(QStringLiteral(", 5 in all")));
     QVERIFY(!fx.dueChild<QPushButton>("practiseDue")->isEnabled());
     const std::vector<AttemptRow> attempts = fx.db()->attempts();
     QCOMPARE(attempts.front().kind, PoolKind::DuePractice);
