@@ -227,6 +227,7 @@ TDue::TDue(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
     split->setChildrenCollapsible(false);
+    split->setSizes({200, 320});
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(practise_);

@@ -1472,8 +1472,8 @@ void TestHistory::windowForget()
 }
 
 // Shows the window over a few dozen made-up attempts, to look at it as a learner would:
-// tst_history --demo
-int showDemo()
+// tst_history --demo, or --demo-due for the due window the day after the last attempt.
+int showDemo(bool due)
 {
     QTemporaryDir folder;
     const QList<Question> planets{
@@ -1529,6 +1529,18 @@ int showDemo()
             db.record(wholeSnapshot(*c, capitals, QStringLiteral("RRWRNR"), at(day * 24 + 18)));
     }
     QtDialogs dialogs;
+    if (due) {
+        // A pool whose file is gone since.
+        const QString rivers = folder.filePath(QStringLiteral("rivers.bml"));
+        writeFile(rivers,
+                  poolText(QStringLiteral("Rivers of Europe"), plainQuestions(4, QStringLiteral("River"))));
+        db.record(wholeSnapshot(*loadPool(rivers), rivers, QStringLiteral("RWRW"), at(40 * 24)));
+        QFile::remove(rivers);
+        TDue window(&db, &dialogs);
+        window.setClock([] { return at(42 * 24 + 10); });
+        window.showDue();
+        return QApplication::exec();
+    }
     THistory window(&db, &dialogs);
     window.setPool(solar, QStringLiteral("The solar system"), HistoryDb::poolIdentities(*s));
     window.showHistory();
@@ -1581,9 +1593,9 @@ void TestHistory::dueWindowSaysWhy()
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && qstrcmp(argv[1], "--demo") == 0) {
+    if (argc == 2 && (qstrcmp(argv[1], "--demo") == 0 || qstrcmp(argv[1], "--demo-due") == 0)) {
         QApplication app(argc, argv);
-        return showDemo();
+        return showDemo(qstrcmp(argv[1], "--demo-due") == 0);
     }
     if (argc == 4 && qstrcmp(argv[1], "--record-loop") == 0) {
         QCoreApplication app(argc, argv);
