@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -304,8 +305,11 @@ void TDue::refresh()
         table_->resizeColumnsToContents();
     table_->horizontalHeader()->setSectionResizeMode(DueModel::File, QHeaderView::Stretch);
     const int row = std::max(0, model_->rowOf(kept));
-    if (model_->rowCount() > 0)
+    if (model_->rowCount() > 0) {
+        // The forecast is read once, below.
+        const QScopedValueRollback quiet(refreshing_, true);
         table_->setCurrentIndex(model_->index(row, 0));
+    }
 
     // An empty list must say whether nothing is scheduled or the history cannot be read.
     QString problem = error.isEmpty() ? db_->problem() : error;
@@ -324,6 +328,8 @@ QString TDue::currentPool() const
 
 void TDue::selectionChanged()
 {
+    if (refreshing_)
+        return;
     const DueSummary* d = model_->row(table_->currentIndex().row());
     practise_->setEnabled(d && !d->fileMissing && d->dueNow + d->newCount > 0);
 

@@ -56,6 +56,7 @@ private:
     DuePracticeSettings settings_;
     std::function<qint64()> now_;
     bool stale_ = true;
+    bool refreshing_ = false;
 
     QLabel* problem_ = nullptr; // why the list is empty or may be incomplete
     QTableView* table_ = nullptr;
