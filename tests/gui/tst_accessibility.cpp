@@ -188,7 +188,8 @@ void TestAccessibility::controls_data()
         {"wrong", "reviewButton", "Review...", button, true, press},
         {"due", "due", "Due questions", QAccessible::Window, false, {}},
         {"due", "dueTable", "Pools with scheduled questions", QAccessible::Table, true, {}},
-        {"due", "practiseDue", "Practise due questions", button, true, press},
+        // Off while no pool is listed.
+        {"due", "practiseDue", "Practise due questions", button, true, {}},
         {"due", "dueSettingsButton", "Settings...", button, true, press},
         {"due", "dueClose", "Close", button, true, press},
     };
