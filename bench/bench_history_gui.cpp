@@ -262,6 +262,25 @@ void BM_DueSummaries100000(benchmark::State& state)
 }
 BENCHMARK(BM_DueSummaries100000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// A changed desired retention: every state replayed from the log (200,000 reviews) and written
+// again, then the summaries read.
+void BM_DueRescheduled100000(benchmark::State& state)
+{
+    const QString copy = folder->filePath(QStringLiteral("due-copy.sqlite"));
+    QFile::remove(copy);
+    QFile::copy(dueHistory(), copy);
+    HistoryDb db(copy);
+    int round = 0;
+    for (auto _ : state) {
+        db.setDesiredRetention(++round % 2 == 0 ? 0.9 : 0.85);
+        QString error;
+        const std::vector<DueSummary> due = db.dueSummaries(Start + 90 * Day, &error);
+        if (due.size() != 50 || !error.isEmpty())
+            state.SkipWithError("history not filled");
+    }
+}
+BENCHMARK(BM_DueRescheduled100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 } // namespace
 
 int main(int argc, char** argv)
