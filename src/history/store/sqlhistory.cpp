@@ -1230,17 +1230,23 @@ struct StateKeyHash {
     }
 };
 
-// The shortest text that reads back as the same number.
+// Numbers as SQL literals; a double in the shortest text that reads back as the same number.
 void appendNumber(std::string& out, double v)
 {
     std::array<char, 32> buf{};
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
     out.append(buf.data(), r.ptr);
+    // "2" would be read as an integer; the column's affinity makes it a real again, but say so.
+    if (std::string_view(buf.data(), std::size_t(r.ptr - buf.data())).find_first_of(".e") ==
+        std::string_view::npos)
+        out += ".0";
 }
 
 void appendNumber(std::string& out, qint64 v)
 {
-    out += std::to_string(v);
+    std::array<char, 24> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    out.append(buf.data(), r.ptr);
 }
 
 fsrs::Grade gradeOfVerdict(int verdict)
@@ -1360,45 +1366,41 @@ bool SqlHistory::replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdenti
     return true;
 }
 
+// The values are written into the statement's text, many rows at a time: the driver spends several
+// times SQLite's own work on every bound value. They are our numbers, so nothing needs quoting.
 bool SqlHistory::writeStates(QSqlQuery& q, const std::vector<MemoryRow>& rows)
 {
-    if (rows.empty())
-        return true;
-    std::string json;
-    json.reserve(rows.size() * 96);
-    json += '[';
-    for (const MemoryRow& r : rows) {
-        if (json.size() > 1)
-            json += ',';
-        json += '[';
-        appendNumber(json, r.pool);
-        json += ',';
-        appendNumber(json, r.identity);
-        json += ',';
-        appendNumber(json, r.stability);
-        json += ',';
-        appendNumber(json, r.difficulty);
-        json += ',';
-        appendNumber(json, r.lastDay);
-        json += ',';
-        appendNumber(json, r.dueDay);
-        json += ',';
-        appendNumber(json, qint64(r.reviews));
-        json += ',';
-        appendNumber(json, r.lastMs);
-        json += ']';
+    constexpr std::size_t chunk = 500;
+    std::string sql;
+    for (std::size_t i = 0; i < rows.size(); i += chunk) {
+        sql = "INSERT OR REPLACE INTO memory_states(pool_id, identity, stability, difficulty, last_day, "
+              "due_day, "
+              "reviews, last_ms) VALUES";
+        const std::size_t end = std::min(rows.size(), i + chunk);
+        for (std::size_t k = i; k < end; ++k) {
+            const MemoryRow& r = rows[k];
+            sql += k == i ? "(" : ",(";
+            appendNumber(sql, r.pool);
+            sql += ',';
+            appendNumber(sql, r.identity);
+            sql += ',';
+            appendNumber(sql, r.stability);
+            sql += ',';
+            appendNumber(sql, r.difficulty);
+            sql += ',';
+            appendNumber(sql, r.lastDay);
+            sql += ',';
+            appendNumber(sql, r.dueDay);
+            sql += ',';
+            appendNumber(sql, qint64(r.reviews));
+            sql += ',';
+            appendNumber(sql, r.lastMs);
+            sql += ')';
+        }
+        if (!q.exec(QString::fromLatin1(sql)))
+            return false;
     }
-    json += ']';
-    if (!q.prepare(QStringLiteral(
-            "WITH r(v) AS MATERIALIZED (SELECT value FROM json_each(CAST(? AS TEXT))) "
-            "INSERT INTO memory_states(pool_id, identity, stability, difficulty, last_day, due_day, reviews, "
-            "last_ms) SELECT v ->> 0, v ->> 1, v ->> 2, v ->> 3, v ->> 4, v ->> 5, v ->> 6, v ->> 7 FROM r "
-            "WHERE true ON CONFLICT(pool_id, identity) DO UPDATE SET stability = excluded.stability, "
-            "difficulty = excluded.difficulty, last_day = excluded.last_day, due_day = excluded.due_day, "
-            "reviews = excluded.reviews, last_ms = excluded.last_ms")))
-        return false;
-    q.addBindValue(QByteArray::fromStdString(json));
-    return q.exec();
+    return true;
 }
 
 bool SqlHistory::rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities)
