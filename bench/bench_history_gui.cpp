@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The attempt history: recording one evaluation of 500 questions, and with 10,000 recorded attempts
-// of 100 questions each, the hardest-question query alone and the history window opened afresh
-// (database opened, table, chart and hardest questions filled and painted).
+// The attempt history: recording one evaluation of 500 questions (with the scheduling of its
+// questions), and with 10,000 recorded attempts of 100 questions each, the hardest-question query
+// alone and the history window opened afresh (database opened, table, chart and hardest questions
+// filled and painted); the due summaries over 100,000 scheduled questions in 50 pools.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "history/historydb.h"
 #include "history/historywindow.h"
 #include "pool/evaluation.h"
+#include "pool/loader.h"
 #include "widgets/dialogs.h"
 
 namespace {
@@ -78,6 +80,7 @@ EvaluationSnapshot evaluation(const BenchPool& p, int seed, qint64 at)
 
 constexpr qint64 Start = 1735725600000; // 1 January 2025
 constexpr qint64 Hour = 3600 * 1000;
+constexpr qint64 Day = 24 * Hour;
 
 void BM_RecordAttempt500(benchmark::State& state)
 {
@@ -86,10 +89,16 @@ void BM_RecordAttempt500(benchmark::State& state)
     std::vector<EvaluationSnapshot> snapshots;
     for (int i = 0; i < 16; ++i)
         snapshots.push_back(evaluation(pool, i, Start + i * Hour));
+    // Each a day after the one before, across repetitions too: the newest review of each question,
+    // as evaluations come.
+    static qint64 day = 0;
+    snapshots[0].evaluatedAtMs = Start + day++ * Day;
     db.record(snapshots[0]); // opens the file and creates the schema
     std::size_t i = 0;
     for (auto _ : state) {
-        const qint64 id = db.record(snapshots[i++ % snapshots.size()]);
+        EvaluationSnapshot& next = snapshots[i++ % snapshots.size()];
+        next.evaluatedAtMs = Start + day++ * Day;
+        const qint64 id = db.record(next);
         if (id == 0)
             state.SkipWithError("nothing recorded");
         benchmark::DoNotOptimize(id);
@@ -182,6 +191,95 @@ BENCHMARK(BM_HistoryWindowShow10000)
     ->Iterations(1)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// A pool file as the loader reads it, of `n` questions, and its questions as loaded.
+BenchPool makeLoadedPool(const QString& name, int n, const std::string& stem)
+{
+    BenchPool p;
+    p.path = folder->filePath(name);
+    std::string file = "#Pool\r\nBenchmark pool\r\n";
+    for (int k = 1; k <= n; ++k) {
+        file += "#1\r\n" + stem + ' ' + std::to_string(k) +
+                " about something worth knowing,\r\nwith a second line.\r\n#2\r\n";
+        for (int j = 1; j <= 4; ++j)
+            file += std::string(j == 1 + k % 4 ? "X" : " ") + char('A' + j - 1) + ": answer " +
+                    std::to_string(j) + "\r\n";
+    }
+    QFile f(p.path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(file.data(), qint64(file.size())) != qint64(file.size()))
+        std::abort();
+    f.close();
+    auto s = std::make_unique<PoolState>();
+    ResetPool(*s);
+    s->QuestionCount = 0;
+    if (!LoadQuestionFile(*s, p.path.toStdString()).ok() || s->QuestionCount != n)
+        std::abort();
+    for (int k = 1; k <= n; ++k)
+        p.questions.push_back(s->Questions[k]);
+    return p;
+}
+
+// 50 pools, each edited three times: every version's 500 questions were answered twice, so 2,000
+// questions per pool have a memory state and the pool file holds the last 500 of them.
+const QString& dueHistory()
+{
+    static const QString path = [] {
+        const QString file = folder->filePath(QStringLiteral("due.sqlite"));
+        HistoryDb db(file);
+        for (int p = 0; p < 50; ++p) {
+            for (int version = 0; version < 4; ++version) {
+                const BenchPool pool =
+                    makeLoadedPool(QStringLiteral("due-%1.bml").arg(p), 500,
+                                   "Pool " + std::to_string(p) + " version " + std::to_string(version));
+                for (int round = 0; round < 2; ++round)
+                    db.record(evaluation(pool, p * 8 + version * 2 + round,
+                                         Start + (version * 20 + round * 3 + p % 5) * Day + p * Hour));
+            }
+        }
+        return file;
+    }();
+    return path;
+}
+
+// What the due window waits for: the database opened, the states read, each pool file read to
+// count its new questions.
+void BM_DueSummaries100000(benchmark::State& state)
+{
+    const QString file = dueHistory();
+    const qint64 now = Start + 90 * Day;
+    for (auto _ : state) {
+        HistoryDb db(file);
+        QString error;
+        const std::vector<DueSummary> due = db.dueSummaries(now, &error);
+        int scheduled = 0;
+        for (const DueSummary& d : due)
+            scheduled += d.scheduled;
+        if (due.size() != 50 || scheduled != 50 * 500 || !error.isEmpty())
+            state.SkipWithError("history not filled");
+        benchmark::DoNotOptimize(due.data());
+    }
+}
+BENCHMARK(BM_DueSummaries100000)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// A changed desired retention: every state replayed from the log (200,000 reviews) and written
+// again, then the summaries read.
+void BM_DueRescheduled100000(benchmark::State& state)
+{
+    const QString copy = folder->filePath(QStringLiteral("due-copy.sqlite"));
+    QFile::remove(copy);
+    QFile::copy(dueHistory(), copy);
+    HistoryDb db(copy);
+    int round = 0;
+    for (auto _ : state) {
+        db.setDesiredRetention(++round % 2 == 0 ? 0.9 : 0.85);
+        QString error;
+        const std::vector<DueSummary> due = db.dueSummaries(Start + 90 * Day, &error);
+        if (due.size() != 50 || !error.isEmpty())
+            state.SkipWithError("history not filled");
+    }
+}
+BENCHMARK(BM_DueRescheduled100000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

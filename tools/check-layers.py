@@ -27,7 +27,7 @@ ALLOWED = {
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
     "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files"},
-    "history": {"pool", "widgets", "files"},
+    "history": {"pool", "learning", "widgets", "files"},
     "resources": set(),
 }
 ALLOWED["app"] = set(ALLOWED)  # the top: everything

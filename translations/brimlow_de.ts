@@ -652,6 +652,168 @@
     </message>
 </context>
 <context>
+    <name>TDue</name>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Questions due today or earlier</source>
+        <translation>Heute oder früher fällige Fragen</translation>
+    </message>
+    <message>
+        <source>Questions falling due in the 7 days after today</source>
+        <translation>Fragen, die in den 7 Tagen nach heute fällig werden</translation>
+    </message>
+    <message>
+        <source>Questions of the pool file never answered yet</source>
+        <translation>Fragen der Pool-Datei, die noch nie beantwortet wurden</translation>
+    </message>
+    <message>
+        <source>The mean predicted chance of recalling an answered question now</source>
+        <translation>Die mittlere vorhergesagte Chance, eine beantwortete Frage jetzt noch zu wissen</translation>
+    </message>
+    <message>
+        <source>Pool</source>
+        <translation>Pool</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Due now</source>
+        <translation>Jetzt fällig</translation>
+    </message>
+    <message>
+        <source>Next 7 days</source>
+        <translation>Nächste 7 Tage</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Recall now</source>
+        <translation>Erinnerung jetzt</translation>
+    </message>
+    <message>
+        <source>%1 (file not found)</source>
+        <translation>%1 (Datei nicht gefunden)</translation>
+    </message>
+    <message>
+        <source>, predicted recall %1</source>
+        <translation>, vorhergesagte Erinnerung %1</translation>
+    </message>
+    <message>
+        <source>%1: the file is not found; %2 due now%3</source>
+        <translation>%1: die Datei wurde nicht gefunden; %2 jetzt fällig%3</translation>
+    </message>
+    <message>
+        <source>%1: %2 due now, %3 in the next 7 days, %4 new%5</source>
+        <translation>%1: %2 jetzt fällig, %3 in den nächsten 7 Tagen, %4 neu%5</translation>
+    </message>
+    <message>
+        <source>Due questions</source>
+        <translation>Fällige Fragen</translation>
+    </message>
+    <message>
+        <source>The questions of each pool that are due for practice</source>
+        <translation>Die Fragen jedes Pools, die zum Üben fällig sind</translation>
+    </message>
+    <message>
+        <source>Pools with scheduled questions</source>
+        <translation>Pools mit eingeplanten Fragen</translation>
+    </message>
+    <message>
+        <source>Questions due</source>
+        <translation>Fällige Fragen</translation>
+    </message>
+    <message>
+        <source>&amp;Practise due questions</source>
+        <translation>Fällige Fragen &amp;üben</translation>
+    </message>
+    <message>
+        <source>Start a practice of the selected pool&apos;s due questions, the least likely recalled first</source>
+        <translation>Eine Übung der fälligen Fragen des gewählten Pools beginnen, die am wenigsten sicher gewussten zuerst</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>&amp;Einstellungen...</translation>
+    </message>
+    <message>
+        <source>The desired retention and the number of questions per practice</source>
+        <translation>Die gewünschte Behaltensquote und die Zahl der Fragen je Übung</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Questions due in the next 30 days</source>
+        <translation>In den nächsten 30 Tagen fällige Fragen</translation>
+    </message>
+    <message>
+        <source>No pool has scheduled questions yet. Every evaluated test schedules its questions.</source>
+        <translation>Noch kein Pool hat eingeplante Fragen. Jeder ausgewertete Test plant seine Fragen ein.</translation>
+    </message>
+    <message>
+        <source>Questions of %1 due in the next 30 days</source>
+        <translation>In den nächsten 30 Tagen fällige Fragen von %1</translation>
+    </message>
+    <message>
+        <source>Days from today</source>
+        <translation>Tage ab heute</translation>
+    </message>
+    <message>
+        <source>%1: %2 today, %3 in the next 7 days, %4 in all</source>
+        <translation>%1: %2 heute, %3 in den nächsten 7 Tagen, %4 insgesamt</translation>
+    </message>
+</context>
+<context>
+    <name>TDueSettings</name>
+    <message>
+        <source>Practice settings</source>
+        <translation>Übungseinstellungen</translation>
+    </message>
+    <message>
+        <source>The chance of still knowing a question when it comes due again. Higher means more practice.</source>
+        <translation>Die Chance, eine Frage noch zu wissen, wenn sie wieder fällig wird. Höher bedeutet mehr Übung.</translation>
+    </message>
+    <message>
+        <source>The most questions one practice of due questions takes</source>
+        <translation>Die meisten Fragen, die eine Übung fälliger Fragen umfasst</translation>
+    </message>
+    <message>
+        <source>&amp;Desired retention:</source>
+        <translation>&amp;Gewünschte Behaltensquote:</translation>
+    </message>
+    <message>
+        <source>&amp;Questions per practice:</source>
+        <translation>&amp;Fragen je Übung:</translation>
+    </message>
+    <message>
+        <source>Desired retention</source>
+        <translation>Gewünschte Behaltensquote</translation>
+    </message>
+    <message>
+        <source>Questions per practice</source>
+        <translation>Fragen je Übung</translation>
+    </message>
+    <message>
+        <source>Changing the retention schedules every question again from your answers.</source>
+        <translation>Eine geänderte Behaltensquote plant jede Frage aus Ihren Antworten neu ein.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Go to preview database</source>
@@ -796,6 +958,29 @@
     <message>
         <source>All question files (*.bml *.bmx *.gift *.txt *.xml)</source>
         <translation>Alle Fragedateien (*.bml *.bmx *.gift *.txt *.xml)</translation>
+    </message>
+    <message>
+        <source>Due questions</source>
+        <translation>Fällige Fragen</translation>
+    </message>
+    <message>
+        <source>No question of this pool is due for practice.</source>
+        <translation>Keine Frage dieses Pools ist zum Üben fällig.</translation>
+    </message>
+    <message>
+        <source>1 question due</source>
+        <translation>1 Frage fällig</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n questions due</source>
+        <translation>
+            <numerusform>%n Frage fällig</numerusform>
+            <numerusform>%n Fragen fällig</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Open Due questions (%1) to practise them</source>
+        <translation>Öffnen Sie „Fällige Fragen“ (%1), um sie zu üben</translation>
     </message>
 </context>
 <context>
@@ -1046,6 +1231,18 @@
     <message>
         <source>The chart cannot be shown: %1</source>
         <translation>Das Diagramm kann nicht angezeigt werden: %1</translation>
+    </message>
+    <message>
+        <source>Recall now</source>
+        <translation>Erinnerung jetzt</translation>
+    </message>
+    <message>
+        <source>Next due</source>
+        <translation>Nächste Fälligkeit</translation>
+    </message>
+    <message>
+        <source>due practice</source>
+        <translation>Übung fälliger Fragen</translation>
     </message>
 </context>
 <context>
@@ -1303,6 +1500,13 @@ Time: %3</source>
         <translation>Copyright: %1 <byte value="xd"/>
 Fragenkatalog: %2 <byte value="xd"/>
 Zeit: %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>Practice of due questions of %1: %n question(s)</source>
+        <translation>
+            <numerusform>Übung fälliger Fragen von %1: %n Frage</numerusform>
+            <numerusform>Übung fälliger Fragen von %1: %n Fragen</numerusform>
+        </translation>
     </message>
 </context>
 <context>

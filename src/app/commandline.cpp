@@ -16,6 +16,7 @@ constexpr std::string_view usage =
     "Usage: brimlow [--no-history] [FILE]\n"
     "       brimlow --check [--json] FILE...\n"
     "       brimlow --history [--json]\n"
+    "       brimlow --due [--json]\n"
     "       brimlow --convert IN OUT [--aiken]\n"
     "\n"
     "A trainer for multiple-choice tests. FILE is a question pool (.bml) or a GIFT, Aiken or\n"
@@ -32,6 +33,10 @@ constexpr std::string_view usage =
     "  --history        print the recorded attempts of every pool, tab-separated, and exit (2 when\n"
     "                   the history cannot be read)\n"
     "  --json           with --history: print them as JSON\n"
+    "  --due            print per pool the questions due today, due in the next 7 days, never\n"
+    "                   answered, and the predicted recall now, tab-separated, and exit (2 when the\n"
+    "                   history cannot be read)\n"
+    "  --json           with --due: print them as JSON\n"
     "  --no-history     run without recording evaluations in the history\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
@@ -84,6 +89,12 @@ CommandLine ParseCommandLine(int argc, char** argv)
     if (first == "--history" && (args.size() == 1 || (args.size() == 2 && args[1] == "--json"))) {
         cl.runWindow = false;
         cl.listHistory = true;
+        cl.json = args.size() == 2;
+        return cl;
+    }
+    if (first == "--due" && (args.size() == 1 || (args.size() == 2 && args[1] == "--json"))) {
+        cl.runWindow = false;
+        cl.listDue = true;
         cl.json = args.size() == 2;
         return cl;
     }

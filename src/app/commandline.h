@@ -13,10 +13,12 @@ struct CommandLine {
     // --history: print the recorded attempts (as JSON with --json) and exit; main() does it,
     // because it needs the application's names to find the data folder.
     bool listHistory = false;
+    // --due: print each pool's due and new questions (as JSON with --json) and exit; main() does it.
+    bool listDue = false;
     bool json = false;
 };
 
 // Handles --help, --version, --check and --convert (which need no display), finds the pool file
-// and reads --history, --json and --no-history.
+// and reads --history, --due, --json and --no-history.
 // Writes to stdout and stderr itself.
 CommandLine ParseCommandLine(int argc, char** argv);

@@ -261,7 +261,7 @@ void TForm1::setupDesktopIntegration()
 
     // Tab goes through the toolbar commands, the question, the answers A to H (only the group on
     // show can take the focus), the question's buttons and the spin field.
-    QList<QWidget*> order = {preview, next, font, open, Start, closen, auswertung, about, infopool, flag, historyTool, Memo1};
+    QList<QWidget*> order = {preview, next, font, open, Start, closen, auswertung, about, infopool, flag, historyTool, dueTool, Memo1};
     for (int j = 1; j <= 8; ++j)
         order << answers->radio(j);
     for (int j = 1; j <= 8; ++j)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <QDateTime>
 #include <QFont>
 #include <cstdio>
 
@@ -21,7 +22,8 @@ void setApplicationNames()
 }
 
 // `brimlow --history`: needs the application's names for its data folder, but no display.
-int listHistory(int argc, char** argv, bool json)
+// `brimlow --due` likewise.
+int listHistory(int argc, char** argv, bool json, bool due)
 {
     QCoreApplication app(argc, argv);
     setApplicationNames();
@@ -31,7 +33,8 @@ int listHistory(int argc, char** argv, bool json)
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
     });
     QString error;
-    const std::string out = historyListing(db, json, &error);
+    const std::string out = due ? dueListing(db, json, QDateTime::currentMSecsSinceEpoch(), &error)
+                                : historyListing(db, json, &error);
     if (!error.isEmpty()) {
         const QByteArray text = "brimlow: " + error.toLocal8Bit() + '\n';
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stderr);
@@ -47,8 +50,8 @@ int main(int argc, char** argv)
 {
     // --help, --version and --check run before any window, so they need no display.
     const CommandLine cl = ParseCommandLine(argc, argv);
-    if (cl.listHistory)
-        return listHistory(argc, argv, cl.json);
+    if (cl.listHistory || cl.listDue)
+        return listHistory(argc, argv, cl.json, cl.listDue);
     if (!cl.runWindow)
         return cl.exitCode;
 
@@ -66,11 +69,12 @@ int main(int argc, char** argv)
     form.setHistoryRecording(cl.recordHistory);
     brimlow::installStartupProbe(&form);
     // After the first paint, in this order: the boxes in the application's font, the pool's own
-    // box, then the offer to resume a test that was cut off.
+    // box, the offer to resume a test that was cut off, then the count of due questions.
     brimlow::runAfterFirstPaint(&form, [applicationFont] { QApplication::setFont(applicationFont); });
     if (!cl.poolFile.empty())
         form.openPoolAtStart(QString::fromLocal8Bit(cl.poolFile.c_str()));
     form.enableResume();
+    form.enableDueNote();
     form.show();
     brimlow::prepareFirstPaint(&form);
     return QApplication::exec();

@@ -5,9 +5,11 @@
 #include <QButtonGroup>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -33,6 +35,7 @@
 #include "about/aboutbox.h"
 #include "app/settings.h"
 #include "app/startupprobe.h"
+#include "history/duewindow.h"
 #include "history/historydb.h"
 #include "history/historyrecorder.h"
 #include "history/historywindow.h"
@@ -167,9 +170,23 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 
     historyDb = new HistoryDb({}, this);
-    connect(historyDb, &HistoryDb::notice, this,
-            [this](const HistoryNotice& n) { showHistoryNotice(this->dialogs(), this, n); });
+    dueNow = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    connect(historyDb, &HistoryDb::notice, this, [this](const HistoryNotice& n) {
+        if (holdNotices)
+            heldNotices.append(n);
+        else
+            showHistoryNotice(this->dialogs(), this, n);
+    });
+    // The note of due questions, once shown, follows the practice.
+    connect(historyDb, &HistoryDb::changed, this, [this] {
+        if (!dueNote->text().isEmpty())
+            updateDueNote();
+    });
     recorder = new HistoryRecorder(*historyDb, this);
+    connect(run.get(), &TestRun::evaluated, this, [this] {
+        showHeldNotices();
+        giveRetention();
+    });
     connect(run.get(), &TestRun::evaluated, recorder, &HistoryRecorder::evaluated);
     connect(run.get(), &TestRun::poolChanged, this, [this] {
         if (history)
@@ -284,6 +301,8 @@ void TForm1::buildControls()
          [this](bool checked) { flagClick(checked); }},
         {&historyTool, "historyTool", 40, {}, "history", tr("History"), QKeySequence(Qt::CTRL | Qt::Key_H),
          [this](bool) { historyClick(); }},
+        {&dueTool, "dueTool", 40, {}, "due", tr("Due questions"), QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this](bool) { dueClick(); }},
     };
     for (const Command& c : commands) {
         QToolButton* b = toolButton(c.name, c.width, c.caption, c.glyph, c.hint, c.keys);
@@ -399,6 +418,12 @@ void TForm1::buildControls()
     poolNote->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     StatusBar1->addPermanentWidget(poolNote);
     poolNote->hide();
+    dueNote = new QLabel(StatusBar1);
+    dueNote->setObjectName(QStringLiteral("dueNote"));
+    dueNote->setTextFormat(Qt::PlainText);
+    dueNote->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    StatusBar1->addPermanentWidget(dueNote);
+    dueNote->hide();
     setStatusBar(StatusBar1);
 
     // --- timers
@@ -891,6 +916,8 @@ void TForm1::reviewClick(int question, bool wrongOnly)
 
 void TForm1::historyClick()
 {
+    showHeldNotices();
+    giveRetention(); // the hardest questions show when each comes due
     if (!history) {
         history = new THistory(historyDb, &dialogs(), this);
         connect(history, &THistory::practiseRequested, this, [this](const QList<int>& numbers) {
@@ -902,6 +929,101 @@ void TForm1::historyClick()
                          HistoryDb::poolIdentities(state()));
     }
     history->showHistory();
+}
+
+void TForm1::dueClick()
+{
+    showHeldNotices();
+    if (!due) {
+        due = new TDue(historyDb, &dialogs(), this);
+        due->setClock([this] { return dueNow(); });
+        due->setPracticeSettings({prefs->desiredRetention(), prefs->questionsPerPractice()});
+        connect(due, &TDue::practiseRequested, this, &TForm1::practiseDue);
+        connect(due, &TDue::settingsChanged, this, [this](const DuePracticeSettings& values) {
+            prefs->setDesiredRetention(values.retention); // the window has told the history
+            prefs->setQuestionsPerPractice(values.questionsPerPractice);
+            showSettingsWarning();
+            if (!dueNote->text().isEmpty())
+                updateDueNote();
+        });
+    }
+    giveRetention();
+    due->showDue();
+}
+
+void TForm1::practiseDue(const QString& poolPath)
+{
+    const QString file = HistoryDb::normalPoolPath(poolPath);
+    // The questions are numbered into the whole pool as its file holds it now.
+    const auto wholePoolShown = [this, &file] {
+        return run->poolKind() == brimlow::PoolKind::Whole && !run->poolPath().isEmpty() &&
+               HistoryDb::normalPoolPath(run->poolPath()) == file;
+    };
+    if (!wholePoolShown()) {
+        openPool(file);
+        if (!wholePoolShown())
+            return; // the file could not be opened; opening has said why
+    }
+    const QList<int> numbers = historyDb->dueQuestions(file, HistoryDb::poolIdentities(state()), dueNow(),
+                                                       prefs->questionsPerPractice());
+    if (numbers.isEmpty()) {
+        dialogs().informationBox(due ? static_cast<QWidget*>(due) : this,
+                                 tr("No question of this pool is due for practice."), tr("Due questions"));
+        return;
+    }
+    std::vector<int> questions(numbers.begin(), numbers.end());
+    std::sort(questions.begin(), questions.end());
+    run->startRetake(questions, brimlow::PoolKind::DuePractice);
+}
+
+void TForm1::setDueClock(std::function<qint64()> now)
+{
+    dueNow = std::move(now);
+}
+
+void TForm1::enableDueNote()
+{
+    // After the first paint, and then after what is already queued: the start-up shows nothing
+    // of this before the window is on the screen.
+    brimlow::runAfterFirstPaint(this, [this] { QTimer::singleShot(0, this, &TForm1::updateDueNote); });
+}
+
+void TForm1::updateDueNote()
+{
+    // No history file: nothing is due, and nothing is made.
+    if (!QFileInfo::exists(historyDb->path()))
+        return;
+    // A problem of the history is told when the history is next used, not as a box at start-up.
+    holdNotices = true;
+    giveRetention();
+    const std::vector<DueSummary> pools = historyDb->dueSummaries(dueNow());
+    holdNotices = false;
+    int dueCount = 0;
+    for (const DueSummary& d : pools)
+        if (!d.fileMissing)
+            dueCount += d.dueNow;
+    dueNote->setText(dueCount == 0   ? QString()
+                     : dueCount == 1 ? tr("1 question due")
+                                     : tr("%n questions due", nullptr, dueCount));
+    dueNote->setToolTip(tr("Open Due questions (%1) to practise them")
+                            .arg(QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText)));
+    dueNote->setVisible(dueCount > 0);
+}
+
+void TForm1::giveRetention()
+{
+    // The retention kept between runs reaches the history before it schedules or shows anything.
+    if (retentionGiven)
+        return;
+    retentionGiven = true;
+    historyDb->setDesiredRetention(prefs->desiredRetention());
+}
+
+void TForm1::showHeldNotices()
+{
+    const QList<HistoryNotice> notices = std::exchange(heldNotices, {});
+    for (const HistoryNotice& n : notices)
+        showHistoryNotice(dialogs(), this, n);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

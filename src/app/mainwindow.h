@@ -4,13 +4,15 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
-#include <QPair>
 #include <QMainWindow>
+#include <QPair>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/settings.h"
+#include "history/historytypes.h"
 #include "pool/pool.h"
 #include "testrun/testview.h"
 #include "widgets/dialogs.h"
@@ -29,6 +31,7 @@ class Tfalsche;
 class TestRun;
 class TReview;
 class THistory;
+class TDue;
 class HistoryDb;
 class HistoryRecorder;
 class ResumeFlow;
@@ -122,6 +125,20 @@ public:
     // Our addition: the history of every evaluation (the toolbar's History, Ctrl+H).
     void historyClick();
     THistory* historyWindow() const { return history; }
+    // Our addition: the due questions of every pool (the toolbar's Due questions, Ctrl+D).
+    void dueClick();
+    TDue* dueWindow() const { return due; }
+    // Replaces the pool on show by the due questions of the pool file at `poolPath`, opening that
+    // file first when it is not the whole pool on show.
+    void practiseDue(const QString& poolPath);
+    // Once the window has been painted, says in the status bar how many questions are due, if any.
+    // Nothing is read before that, and nothing at all when there is no history yet.
+    void enableDueNote();
+    // The count behind that note; also called again after each change of the history.
+    void updateDueNote();
+    // The clock of the due questions (UTC milliseconds); tests set their own.
+    void setDueClock(std::function<qint64()> now);
+    HistoryDb* historyDatabase() const { return historyDb; }
     // Off (--no-history): evaluations are not recorded; the history can still be looked at.
     void setHistoryRecording(bool on);
     TReview* reviewWindow() const { return review; }
@@ -165,6 +182,8 @@ private:
     void fillRecentMenu();
     void showSettingsWarning();
     void offerResumeWhenIdle();
+    void showHeldNotices();
+    void giveRetention();
     QLabel* panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
 
     std::unique_ptr<Dialogs> dlg;
@@ -174,6 +193,12 @@ private:
     Tfalsche* falsche = nullptr;
     TReview* review = nullptr;  // made at its first use
     THistory* history = nullptr;  // made at its first use
+    TDue* due = nullptr;          // made at its first use
+    std::function<qint64()> dueNow;
+    // Notices of the history met by the start-up count; shown when the history is next used.
+    QList<HistoryNotice> heldNotices;
+    bool holdNotices = false;
+    bool retentionGiven = false;
     HistoryDb* historyDb = nullptr;  // opens its file at the first evaluation or history shown
     HistoryRecorder* recorder = nullptr;
     ResumeFlow* resume = nullptr;     // keeps the running test for a restart, once enabled
@@ -196,6 +221,7 @@ private:
     QToolButton* infopool = nullptr;
     QToolButton* flag = nullptr;
     QToolButton* historyTool = nullptr;
+    QToolButton* dueTool = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QToolButton* bild = nullptr;
     QToolButton* loesung = nullptr;
@@ -209,6 +235,7 @@ private:
     QCheckBox* chance = nullptr;
     QLabel* flagMark = nullptr;  // "Flagged for review" beside the question's buttons
     QLabel* poolNote = nullptr;  // status bar: the pool on show is a retake or a practice
+    QLabel* dueNote = nullptr;   // status bar: how many questions are due
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, StatusPanelCount> panels{};
     QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <algorithm>
 #include <utility>
 
 #include "files/savefile.h"
@@ -20,6 +21,8 @@ namespace {
 const QString FontKey = QStringLiteral("QuestionBox/Font");
 const QString FolderKey = QStringLiteral("Pools/LastFolder");
 const QString RecentGroup = QStringLiteral("Pools/Recent");
+const QString RetentionKey = QStringLiteral("Due/DesiredRetention");
+const QString PerPracticeKey = QStringLiteral("Due/QuestionsPerPractice");
 
 // Fonts beyond this size come only from a damaged file, and would make the box unusable.
 constexpr double LargestPointSize = 200;
@@ -129,6 +132,16 @@ void Settings::load()
         folder && QDir::isAbsolutePath(*folder))
         lastFolder = QDir::cleanPath(*folder);
 
+    {
+        bool ok = false;
+        const double r = store->value(RetentionKey).toDouble(&ok);
+        if (ok && r >= DuePracticeSettings::MinRetention && r <= DuePracticeSettings::MaxRetention)
+            retention = r;
+        const int n = store->value(PerPracticeKey).toInt(&ok);
+        if (ok && n >= 1 && n <= DuePracticeSettings::MaxQuestionsPerPractice)
+            perPractice = n;
+    }
+
     // Entry 1 is the most recent; a damaged entry is skipped, the others stay.
     for (int i = 1; i <= MaxRecentPools; ++i) {
         const std::optional<QString> path = readString(*store, RecentGroup + QStringLiteral("/%1").arg(i));
@@ -154,6 +167,20 @@ void Settings::setQuestionFont(const QFont& f)
 {
     font = f;
     store->setValue(FontKey, f.toString());
+    flush();
+}
+
+void Settings::setDesiredRetention(double value)
+{
+    retention = std::clamp(value, DuePracticeSettings::MinRetention, DuePracticeSettings::MaxRetention);
+    store->setValue(RetentionKey, retention);
+    flush();
+}
+
+void Settings::setQuestionsPerPractice(int value)
+{
+    perPractice = std::clamp(value, 1, DuePracticeSettings::MaxQuestionsPerPractice);
+    store->setValue(PerPracticeKey, perPractice);
     flush();
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "history/duesettings.h"
+
 class QSettings;
 class QTemporaryDir;
 
@@ -58,6 +60,13 @@ public:
     // written to the file at once.
     void rememberPool(const QString& path);
 
+    // The practice of due questions: the recall the scheduler aims at, and how many questions one
+    // practice takes at most. A stored value out of range reads as the default.
+    double desiredRetention() const { return retention; }
+    void setDesiredRetention(double value);
+    int questionsPerPractice() const { return perPractice; }
+    void setQuestionsPerPractice(int value);
+
     // The warning for a configuration that could not be written, the first time only in a run.
     std::optional<QString> takeWarning();
     // Where the values are stored.
@@ -84,6 +93,8 @@ private:
     std::optional<QFont> font;
     QString lastFolder;
     QStringList recent;
+    double retention = DuePracticeSettings::DefaultRetention;
+    int perPractice = DuePracticeSettings::DefaultQuestionsPerPractice;
     std::optional<QString> pendingWarning;
     bool warned = false;
 };

@@ -101,3 +101,47 @@ std::string historyListing(HistoryDb& db, bool json, QString* error)
     }
     return json ? attemptsAsJson(rows) : attemptsAsText(rows);
 }
+
+std::string dueAsText(const std::vector<DueSummary>& rows)
+{
+    std::string out = "title\tpath\tdue\tnext7\tnew\trecall\tmissing\n";
+    for (const DueSummary& d : rows) {
+        out += field(d.poolTitle) + '\t' + field(d.poolPath) + '\t' + std::to_string(d.dueNow) + '\t' +
+               std::to_string(d.dueNext7) + '\t' + std::to_string(d.newCount) + '\t' +
+               (d.meanRecall < 0 ? std::string() : QString::number(d.meanRecall, 'f', 3).toStdString()) +
+               '\t' + yesNo(d.fileMissing) + '\n';
+    }
+    return out;
+}
+
+std::string dueAsJson(const std::vector<DueSummary>& rows)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const DueSummary& d : rows) {
+        out.push_back(
+            {{"title", d.poolTitle.toStdString()},
+             {"path", d.poolPath.toStdString()},
+             {"due", d.dueNow},
+             {"next7", d.dueNext7},
+             {"new", d.newCount},
+             {"recall", d.meanRecall < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(d.meanRecall)},
+             {"scheduled", d.scheduled},
+             {"fileMissing", d.fileMissing}});
+    }
+    return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+}
+
+std::string dueListing(HistoryDb& db, bool json, qint64 nowMs, QString* error)
+{
+    std::vector<DueSummary> rows;
+    if (QFileInfo::exists(db.path())) {
+        QString why;
+        rows = db.dueSummaries(nowMs, &why);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return {};
+        }
+    }
+    return json ? dueAsJson(rows) : dueAsText(rows);
+}

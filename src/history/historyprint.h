@@ -17,3 +17,16 @@ std::string attemptsAsJson(const std::vector<AttemptRow>& rows);
 // history that was never written has no attempts, and no file is made for it. A history that
 // cannot be read gives nothing, and `error` gets the reason.
 std::string historyListing(HistoryDb& db, bool json, QString* error);
+
+// The scheduler's view per pool as the command line prints it: a header line, then per pool its
+// title, file, questions due today, due in the next 7 days, never answered, the mean predicted
+// recall now (0 to 1, empty when no question has a state) and whether the file is missing,
+// tab-separated. UTF-8, lines ending in LF.
+std::string dueAsText(const std::vector<DueSummary>& rows);
+
+// The same as a JSON array of objects, one per pool; recall is null when no question has a state.
+std::string dueAsJson(const std::vector<DueSummary>& rows);
+
+// What `brimlow --due` prints, as of `nowMs`. A history that was never written has no pools, and no
+// file is made for it. A history that cannot be read gives nothing, and `error` gets the reason.
+std::string dueListing(HistoryDb& db, bool json, qint64 nowMs, QString* error);

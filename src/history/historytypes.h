@@ -9,7 +9,7 @@
 #include "pool/evaluation.h"
 
 // The history file's schema version (SQLite's user_version).
-constexpr int HistorySchemaVersion = 2;
+constexpr int HistorySchemaVersion = 3;
 
 // A question's identity in the history: see HistoryDb::questionIdentity.
 using QuestionIdentity = qint64;

@@ -197,7 +197,7 @@ private:
 // The pool's questions by miss rate. "No." is the question's number in the pool as it is now.
 class HardestModel : public QAbstractTableModel {
 public:
-    enum Column { Number, Question, Asked, Missed, Rate, LastMiss, ColumnCount };
+    enum Column { Number, Question, Asked, Missed, Rate, LastMiss, Recall, NextDue, ColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -237,6 +237,10 @@ public:
             return THistory::tr("Miss rate");
         case LastMiss:
             return THistory::tr("Last miss");
+        case Recall:
+            return THistory::tr("Recall now");
+        case NextDue:
+            return THistory::tr("Next due");
         default:
             return {};
         }
@@ -261,10 +265,17 @@ public:
             return q.lastMissMs > 0 ? QLocale().toString(QDateTime::fromMSecsSinceEpoch(q.lastMissMs).date(),
                                                          QLocale::ShortFormat)
                                     : QString();
+        case Recall:
+            return q.recall < 0 ? QString() : percentText(100.0 * q.recall);
+        case NextDue:
+            return q.recall < 0 ? QString() : QLocale().toString(dueDate(q.dueDay), QLocale::ShortFormat);
         default:
             return {};
         }
     }
+
+    // A learner's day runs from 04:00 to 04:00 local time; day 0 began on 1 January 1970.
+    static QDate dueDate(qint64 dueDay) { return QDate(1970, 1, 1).addDays(dueDay); }
 
     QVariant data(const QModelIndex& index, int role) const override
     {

@@ -15,7 +15,8 @@ struct ChartTexts {
 
 } // namespace
 
-std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names, QString& error)
+std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names,
+                                                 QString& error)
 {
     QString why;
     ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
@@ -24,6 +25,17 @@ std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const Progress
         return nullptr;
     }
     return plugin->makeChart(parent, names);
+}
+
+std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesName, QString& error)
+{
+    QString why;
+    ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
+    if (!plugin) {
+        error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
+        return nullptr;
+    }
+    return plugin->makeDueChart(parent, seriesName);
 }
 
 } // namespace brimlow

@@ -34,21 +34,38 @@ struct ProgressChartNames {
     QString smaller;
 };
 
+// The due window's chart: how many questions fall due on each of the coming days.
+class DueChart {
+public:
+    virtual ~DueChart() = default;
+
+    // The chart's widget, a child of the parent it was made for.
+    virtual QWidget* widget() = 0;
+
+    // counts[0] is today (overdue questions included), counts[1] tomorrow, and so on. `axisTitle`
+    // names the day axis, whose labels are days from today.
+    virtual void setCounts(const QList<int>& counts, const QString& title, const QString& axisTitle) = 0;
+};
+
 // What the chart plugin offers.
 class ProgressChartPlugin {
 public:
     virtual ~ProgressChartPlugin() = default;
     virtual std::unique_ptr<ProgressChart> makeChart(QWidget* parent, const ProgressChartNames& names) = 0;
+    // `seriesName` names the bars.
+    virtual std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesName) = 0;
 };
 
 // Makes a chart as a child of `parent`; nothing when the chart plugin cannot be loaded, and then
 // `error` tells why.
 std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names,
                                                  QString& error);
+// The same for the due window's chart.
+std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesName, QString& error);
 
 } // namespace brimlow
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/1"
+#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/2"
 Q_DECLARE_INTERFACE(brimlow::ProgressChartPlugin, BRIMLOW_PROGRESS_CHART_PLUGIN_IID)

@@ -60,9 +60,13 @@ void TestRun::showPoolNote()
         return;
     }
     const QString file = QFileInfo(path).fileName();
-    view.setPoolNote(kind == brimlow::PoolKind::Retake
-                         ? tr("Retake of %1: %n question(s)", nullptr, st->QuestionCount).arg(file)
-                         : tr("Practice from %1: %n question(s)", nullptr, st->QuestionCount).arg(file));
+    if (kind == brimlow::PoolKind::Retake)
+        view.setPoolNote(tr("Retake of %1: %n question(s)", nullptr, st->QuestionCount).arg(file));
+    else if (kind == brimlow::PoolKind::DuePractice)
+        view.setPoolNote(
+            tr("Practice of due questions of %1: %n question(s)", nullptr, st->QuestionCount).arg(file));
+    else
+        view.setPoolNote(tr("Practice from %1: %n question(s)", nullptr, st->QuestionCount).arg(file));
 }
 
 void TestRun::startRetake(const std::vector<int>& questions, brimlow::PoolKind newKind)

@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 #include <QToolBar>
 
+#include "history/duewindow.h"
 #include "mainwinfixture.h"
 #include "testrun/windows/wronganswers.h"
 #include "widgets/accessibility.h"
@@ -123,7 +124,7 @@ private slots:
 
 void TestAccessibility::controls_data()
 {
-    QTest::addColumn<QString>("window"); // main, option or wrong
+    QTest::addColumn<QString>("window"); // main, option, wrong or due
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
@@ -154,6 +155,7 @@ void TestAccessibility::controls_data()
         {"main", "infopool", "About this pool", button, true, press},
         {"main", "flag", "Flag this question for review", button, true, press},
         {"main", "historyTool", "History", button, true, press},
+        {"main", "dueTool", "Due questions", button, true, press},
         {"main", "SpeedButton1", "", QAccessible::Separator, false, {}},
         {"main", "SpeedButton2", "", QAccessible::Separator, false, {}},
         {"main", "SpeedButton3", "", QAccessible::Separator, false, {}},
@@ -184,6 +186,12 @@ void TestAccessibility::controls_data()
         {"wrong", "ListBox1", "Wrong answers", QAccessible::List, true, {}},
         {"wrong", "BitBtn1", "Close", button, true, press},
         {"wrong", "reviewButton", "Review...", button, true, press},
+        {"due", "due", "Due questions", QAccessible::Window, false, {}},
+        {"due", "dueTable", "Pools with scheduled questions", QAccessible::Table, true, {}},
+        // Off while no pool is listed.
+        {"due", "practiseDue", "Practise due questions", button, true, {}},
+        {"due", "dueSettingsButton", "Settings...", button, true, press},
+        {"due", "dueClose", "Close", button, true, press},
     };
     for (const Row& r : rows)
         QTest::addRow("%s: %s", r.window, r.control)
@@ -202,8 +210,11 @@ void TestAccessibility::controls()
     QFETCH(QString, action);
     MainWindowFixture fx;
     Toption option(&fx.f());
+    if (window == QLatin1String("due"))
+        fx.f().dueClick();
     QWidget* top = window == QLatin1String("main")     ? static_cast<QWidget*>(&fx.f())
                    : window == QLatin1String("option") ? static_cast<QWidget*>(&option)
+                   : window == QLatin1String("due")    ? static_cast<QWidget*>(fx.f().dueWindow())
                                                        : fx.f().wrongAnswerWindow();
     QAccessibleInterface* a = accessible(widgetAt(*top, control));
     QCOMPARE(a->text(QAccessible::Name), name);

@@ -83,6 +83,7 @@ void TestDesktop::shortcuts_data()
         {"Previous", "preview", QKeySequence(Qt::ALT | Qt::Key_Left), "Go to preview database (Alt+Left)"},
         {"Evaluate", "auswertung", QKeySequence(Qt::CTRL | Qt::Key_E), "Evaluate the test (Ctrl+E)"},
         {"Close", "closen", QKeySequence(Qt::CTRL | Qt::Key_Q), "Close this program (Ctrl+Q)"},
+        {"Due questions", "dueTool", QKeySequence(Qt::CTRL | Qt::Key_D), "Due questions (Ctrl+D)"},
     };
     // The spin field is a text field, which on X11 claims Ctrl+E for itself.
     for (const char* focus : {"Memo1", "SpinEdit1"})
@@ -232,10 +233,13 @@ void TestDesktop::tabOrder()
     }
     QCOMPARE(fx.ticks(), ticked);
 
-    QList<QWidget*> expected = {ctl<QToolButton>(f, "preview"), ctl<QToolButton>(f, "next"),       ctl<QToolButton>(f, "font"),  ctl<QToolButton>(f, "open"),     ctl<QToolButton>(f, "Start"),
-                                ctl<QToolButton>(f, "closen"),  ctl<QToolButton>(f, "auswertung"), ctl<QToolButton>(f, "about"), ctl<QToolButton>(f, "infopool"),
-                                // our own toolbar items follow the designed ones
-                                ctl<QToolButton>(f, "flag"), ctl<QToolButton>(f, "historyTool"), ctl<QPlainTextEdit>(f, "Memo1")};
+    QList<QWidget*> expected = {
+        ctl<QToolButton>(f, "preview"), ctl<QToolButton>(f, "next"), ctl<QToolButton>(f, "font"),
+        ctl<QToolButton>(f, "open"), ctl<QToolButton>(f, "Start"), ctl<QToolButton>(f, "closen"),
+        ctl<QToolButton>(f, "auswertung"), ctl<QToolButton>(f, "about"), ctl<QToolButton>(f, "infopool"),
+        // our own toolbar items follow the designed ones
+        ctl<QToolButton>(f, "flag"), ctl<QToolButton>(f, "historyTool"), ctl<QToolButton>(f, "dueTool"),
+        ctl<QPlainTextEdit>(f, "Memo1")};
     for (QChar c : stops) {
         const auto j = static_cast<std::size_t>(c.unicode() - u'A');
         expected << (rights.size() == 1 ? static_cast<QWidget*>(rbAt(f, j)) : cbAt(f, j));

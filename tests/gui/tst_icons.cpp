@@ -57,7 +57,8 @@ void TestIcons::initTestCase()
 void TestIcons::glyphs_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"previous", "next", "font", "open", "start", "close", "evaluate", "about"})
+    for (const char* name : {"previous", "next", "font", "open", "start", "close", "evaluate", "about",
+                             "flag", "history", "due"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

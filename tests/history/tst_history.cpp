@@ -36,6 +36,7 @@
 #include <QtTest>
 #include <cstdio>
 
+#include "history/duewindow.h"
 #include "history/historydb.h"
 #include "history/historyprint.h"
 #include "history/historywindow.h"
@@ -287,6 +288,8 @@ private slots:
     void windowExportUnreadable();
     void windowForget_data();
     void windowForget();
+    void dueWindowSaysWhy_data();
+    void dueWindowSaysWhy();
 
 private:
     QString writePool(const QString& name, const QString& title, const QList<Question>& questions)
@@ -1469,8 +1472,8 @@ void TestHistory::windowForget()
 }
 
 // Shows the window over a few dozen made-up attempts, to look at it as a learner would:
-// tst_history --demo
-int showDemo()
+// tst_history --demo, or --demo-due for the due window the day after the last attempt.
+int showDemo(bool due)
 {
     QTemporaryDir folder;
     const QList<Question> planets{
@@ -1526,17 +1529,73 @@ int showDemo()
             db.record(wholeSnapshot(*c, capitals, QStringLiteral("RRWRNR"), at(day * 24 + 18)));
     }
     QtDialogs dialogs;
+    if (due) {
+        // A pool whose file is gone since.
+        const QString rivers = folder.filePath(QStringLiteral("rivers.bml"));
+        writeFile(rivers,
+                  poolText(QStringLiteral("Rivers of Europe"), plainQuestions(4, QStringLiteral("River"))));
+        db.record(wholeSnapshot(*loadPool(rivers), rivers, QStringLiteral("RWRW"), at(40 * 24)));
+        QFile::remove(rivers);
+        TDue window(&db, &dialogs);
+        window.setClock([] { return at(42 * 24 + 10); });
+        window.showDue();
+        return QApplication::exec();
+    }
     THistory window(&db, &dialogs);
     window.setPool(solar, QStringLiteral("The solar system"), HistoryDb::poolIdentities(*s));
     window.showHistory();
     return QApplication::exec();
 }
 
+void TestHistory::dueWindowSaysWhy_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("says"); // in the window; empty: nothing is said
+
+    QTest::newRow("intact") << ""
+                            << "";
+    QTest::newRow("newer schema") << "newer"
+                                  << "newer version";
+    QTest::newRow("attempts lost") << "attempts"
+                                   << "attempts";
+}
+
+// A history that cannot be read in full, or only read: the due window says why above its list.
+void TestHistory::dueWindowSaysWhy()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, says);
+    const QString pool = writePool(QStringLiteral("d.bml"), QStringLiteral("Due"), plainQuestions(3));
+    auto s = loadPool(pool);
+    {
+        HistoryDb db(dbPath());
+        QVERIFY(db.record(wholeSnapshot(*s, pool, QStringLiteral("RWN"), at(0))) != 0);
+    }
+    if (damage == QLatin1String("newer")) {
+        Inspector in(dbPath());
+        QVERIFY(in.run(QStringLiteral("PRAGMA user_version = 99")));
+    } else if (!damage.isEmpty()) {
+        breakReading(dbPath(), damage);
+    }
+    FakeDialogs::Script script;
+    FakeDialogs dialogs(&script);
+    HistoryDb db(dbPath());
+    db.setUtcOffsetForTests(0);
+    TDue window(&db, &dialogs);
+    window.setClock([] { return at(24); });
+    window.showDue();
+    const int rows = window.findChild<QTableView*>(QStringLiteral("dueTable"))->model()->rowCount();
+    QCOMPARE(rows, damage.isEmpty() ? 1 : rows);
+    auto* label = window.findChild<QLabel*>(QStringLiteral("dueProblem"));
+    QCOMPARE(label->isVisibleTo(&window), !says.isEmpty());
+    QVERIFY2(label->text().contains(says), qPrintable(label->text()));
+}
+
 int main(int argc, char** argv)
 {
-    if (argc == 2 && qstrcmp(argv[1], "--demo") == 0) {
+    if (argc == 2 && (qstrcmp(argv[1], "--demo") == 0 || qstrcmp(argv[1], "--demo-due") == 0)) {
         QApplication app(argc, argv);
-        return showDemo();
+        return showDemo(qstrcmp(argv[1], "--demo-due") == 0);
     }
     if (argc == 4 && qstrcmp(argv[1], "--record-loop") == 0) {
         QCoreApplication app(argc, argv);

@@ -39,6 +39,7 @@ public:
     {
         return nullptr;
     }
+    std::unique_ptr<brimlow::DueChart> makeDueChart(QWidget*, const QString&) override { return nullptr; }
 };
 #endif
 

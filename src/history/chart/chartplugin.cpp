@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The chart plugin: the only code of the program that uses Qt Charts.
+#include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
@@ -56,8 +58,8 @@ public:
 
     QWidget* widget() override { return view_; }
 
-    void setPoints(const QList<QPointF>& whole, const QList<QPointF>& smaller, const QString& title, qint64 fromMs,
-                   qint64 toMs, const QString& dateFormat) override
+    void setPoints(const QList<QPointF>& whole, const QList<QPointF>& smaller, const QString& title,
+                   qint64 fromMs, qint64 toMs, const QString& dateFormat) override
     {
         whole_->replace(whole);
         smaller_->replace(smaller);
@@ -78,6 +80,69 @@ private:
     QValueAxis* percentAxis_ = nullptr;
 };
 
+// Bars over a numeric day axis: thirty dated category labels would not fit side by side.
+class ChartsDueChart final : public brimlow::DueChart {
+public:
+    ChartsDueChart(QWidget* parent, const QString& seriesName)
+    {
+        chart_ = new QChart;
+        chart_->legend()->hide();
+        chart_->setMargins(QMargins(4, 4, 4, 4));
+        series_ = new QBarSeries(chart_);
+        set_ = new QBarSet(seriesName, series_);
+        set_->setColor(QColor(0x1f, 0x5f, 0xbf));
+        set_->setBorderColor(QColor(0x0b, 0x2f, 0x6b));
+        series_->append(set_);
+        series_->setBarWidth(0.8);
+        chart_->addSeries(series_);
+        dayAxis_ = new QValueAxis(chart_);
+        dayAxis_->setTickType(QValueAxis::TicksDynamic);
+        dayAxis_->setTickAnchor(0);
+        dayAxis_->setTickInterval(7);
+        dayAxis_->setLabelFormat(QStringLiteral("%d"));
+        dayAxis_->setGridLineVisible(false);
+        chart_->addAxis(dayAxis_, Qt::AlignBottom);
+        countAxis_ = new QValueAxis(chart_);
+        countAxis_->setLabelFormat(QStringLiteral("%d"));
+        chart_->addAxis(countAxis_, Qt::AlignLeft);
+        series_->attachAxis(dayAxis_);
+        series_->attachAxis(countAxis_);
+        view_ = new QChartView(chart_, parent);
+        view_->setRenderHint(QPainter::Antialiasing);
+    }
+
+    QWidget* widget() override { return view_; }
+
+    void setCounts(const QList<int>& counts, const QString& title, const QString& axisTitle) override
+    {
+        QList<qreal> values;
+        int most = 0;
+        for (int c : counts) {
+            values << c;
+            most = std::max(most, c);
+        }
+        set_->remove(0, set_->count());
+        set_->append(values);
+        chart_->setTitle(title);
+        dayAxis_->setTitleText(axisTitle);
+        dayAxis_->setRange(-0.5, std::max<qsizetype>(counts.size(), 1) - 0.5);
+        // Whole numbers on the count axis, about five of them.
+        const int step = std::max(1, (most + 4) / 5);
+        countAxis_->setTickType(QValueAxis::TicksDynamic);
+        countAxis_->setTickAnchor(0);
+        countAxis_->setTickInterval(step);
+        countAxis_->setRange(0, std::max(step, (most + step - 1) / step * step));
+    }
+
+private:
+    QChartView* view_ = nullptr; // owns the chart, which owns the series and axes
+    QChart* chart_ = nullptr;
+    QBarSeries* series_ = nullptr;
+    QBarSet* set_ = nullptr;
+    QValueAxis* dayAxis_ = nullptr;
+    QValueAxis* countAxis_ = nullptr;
+};
+
 } // namespace
 
 class QtChartsPlugin final : public QObject, public brimlow::ProgressChartPlugin {
@@ -90,6 +155,11 @@ public:
                                                       const brimlow::ProgressChartNames& names) override
     {
         return std::make_unique<ChartsProgressChart>(parent, names);
+    }
+
+    std::unique_ptr<brimlow::DueChart> makeDueChart(QWidget* parent, const QString& seriesName) override
+    {
+        return std::make_unique<ChartsDueChart>(parent, seriesName);
     }
 };
 

@@ -14,14 +14,21 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "files/savefile.h"
 #include "history/csv.h"
 #include "history/historykeys.h"
+#include "learning/certainty.h"
+#include "learning/schedule.h"
+#include "pool/loader.h"
 #include "pool/questiontext.h"
 
 using namespace brimlow;
@@ -163,8 +170,35 @@ bool migrateTo2(QSqlQuery& q)
                                "GROUP BY t.pool_id, a.identity"));
 }
 
+// The scheduler's memory states, a cache of the review log that every read checks against the
+// parameters it was computed with (schedule_meta). Shared with the step below: a file that lost
+// these tables gets them back and rebuilt, since nothing in them is not also in the log.
+const QString MemoryStatesTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS memory_states("
+                   " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                   " identity INTEGER NOT NULL,"
+                   " stability REAL NOT NULL,"
+                   " difficulty REAL NOT NULL,"
+                   " last_day INTEGER NOT NULL," // the learner's day of the last review (fsrs::reviewDay)
+                   " due_day INTEGER NOT NULL,"
+                   " reviews INTEGER NOT NULL,"
+                   " last_ms INTEGER NOT NULL," // the evaluation time of that review
+                   " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID");
+const QString ScheduleMetaTable = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS schedule_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+
+// Every answer is a review for the memory model. The states are filled at their first use. Each
+// attempt keeps the local offset from UTC at its evaluation, so that its reviews stay on the same
+// learner's day when the machine's time zone changes later; attempts from before have none, and
+// their offset is taken from the machine's time zone rules for that moment.
+bool migrateTo3(QSqlQuery& q)
+{
+    return exec(q, QStringLiteral("ALTER TABLE attempts ADD COLUMN utc_offset INTEGER")) &&
+           exec(q, MemoryStatesTable) && exec(q, ScheduleMetaTable);
+}
+
 using Migration = bool (*)(QSqlQuery&);
-constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2};
+constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2, &migrateTo3};
 
 // The first line of the question that says something.
 QString firstLineOf(const QString& text)
@@ -313,6 +347,7 @@ bool SqlHistory::prepareSchema()
             return false;
         }
         state_ = State::ReadOnly;
+        version_ = version;
         problem_ =
             HistoryTexts::tr("The history was written by a newer version of this program. It is shown, "
                              "but this version cannot record into it.");
@@ -362,6 +397,7 @@ bool SqlHistory::prepareSchema()
     }
     if (failure.kind == Failure::None) {
         state_ = State::ReadWrite;
+        version_ = std::max(version, HistorySchemaVersion);
         // A file that lost a table is read as far as it goes, and nothing more is written into it.
         if (findMissingTables(HistorySchemaVersion))
             state_ = State::ReadOnly;
@@ -408,6 +444,7 @@ bool SqlHistory::openReadOnly(const QString& why)
         return false;
     }
     state_ = State::ReadOnly;
+    version_ = version;
     // Said once; a later write that fails says nothing more.
     warnedCannotWrite_ = true;
     if (!findMissingTables(version)) {
@@ -703,6 +740,7 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
     // The same test evaluated again replaces its attempt: its answers leave the counts first.
     qint64 id = 0;
     QList<QuestionIdentity> missedBefore;
+    QList<QuestionIdentity> reviewedBefore;
     if (attemptKey != 0) {
         if (!run(QStringLiteral("SELECT id FROM attempts WHERE id = ? AND pool_id = ?"), {attemptKey, pool}))
             return abort(q);
@@ -717,6 +755,11 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
             return abort(q);
         while (q.next())
             missedBefore << q.value(0).toLongLong();
+        q.finish();
+        if (!run(QStringLiteral("SELECT DISTINCT identity FROM answers WHERE attempt_id = ?"), {id}))
+            return abort(q);
+        while (q.next())
+            reviewedBefore << q.value(0).toLongLong();
         q.finish();
         if (!run(
                 QStringLiteral("UPDATE question_counts SET asked = asked - c.n, missed = missed - c.m "
@@ -740,21 +783,22 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
                                s.right,
                                percent,
                                orEmpty(qs(s.resultText)),
+                               QDateTime::fromMSecsSinceEpoch(s.evaluatedAtMs).offsetFromUtc(),
                                id != 0 ? id : pool};
     if (id != 0) {
         if (!run(QStringLiteral(
                      "UPDATE attempts SET pool_title = ?, pool_sha256 = ?, kind = ?, started_ms = ?, "
                      "evaluated_ms = ?, limit_minutes = ?, testing_mode = ?, random_order = ?, "
                      "show_interim = ?, question_count = ?, right_count = ?, percent = ?, "
-                     "result_text = ? WHERE id = ?"),
+                     "result_text = ?, utc_offset = ? WHERE id = ?"),
                  attempt))
             return abort(q);
     } else {
         if (!run(QStringLiteral(
                      "INSERT INTO attempts(pool_title, pool_sha256, kind, started_ms, evaluated_ms, "
                      "limit_minutes, testing_mode, random_order, show_interim, question_count, "
-                     "right_count, percent, result_text, pool_id) "
-                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     "right_count, percent, result_text, utc_offset, pool_id) "
+                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  attempt))
             return abort(q);
         id = q.lastInsertId().toLongLong();
@@ -799,7 +843,8 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
             !run(QStringLiteral("DELETE FROM question_counts WHERE pool_id = ? AND asked <= 0"), {pool}))
             return abort(q);
     }
-    if (!exec(q, QStringLiteral("COMMIT")))
+    if (!scheduleAttempt(q, pool, s, identities, attemptKey != 0 && id == attemptKey, reviewedBefore) ||
+        !exec(q, QStringLiteral("COMMIT")))
         return abort(q);
     knownTexts_[pool].unite(added);
     return id;
@@ -960,6 +1005,29 @@ std::vector<QuestionStats> SqlHistory::hardest(const QString& poolPath)
             failure = failureOf(q);
         }
     }
+    // The scheduler's view, as of now; the counts stand without it.
+    if (!out.empty() && failure.kind == Failure::None) {
+        std::vector<MemoryRow> rows;
+        QString why;
+        const qint64 pool = poolId(poolPath, &failure);
+        if (pool != 0 && currentStates(pool, &rows, &failure, &why)) {
+            const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+            const qint64 today =
+                fsrs::reviewDay(nowMs, QDateTime::fromMSecsSinceEpoch(nowMs).offsetFromUtc());
+            if (!model_)
+                model_.emplace(parameters_);
+            QHash<QuestionIdentity, DueRow> states;
+            for (const DueRow& r : dueRows(rows, today))
+                states.insert(r.identity, r);
+            for (QuestionStats& r : out) {
+                const auto it = states.constFind(r.identity);
+                if (it != states.cend()) {
+                    r.recall = it->recall;
+                    r.dueDay = it->dueDay;
+                }
+            }
+        }
+    }
     act(failure, false);
     flushNotices();
     return out;
@@ -1087,8 +1155,13 @@ bool SqlHistory::forgetPool(const QString& poolPath)
     SqlFailure failure;
     if (ensureOpen() && state_ == State::ReadWrite) {
         QSqlQuery q(db_);
-        ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) &&
-             q.prepare(QStringLiteral("DELETE FROM pools WHERE path = ?"));
+        ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && exec(q, MemoryStatesTable) &&
+             q.prepare(QStringLiteral("DELETE FROM memory_states WHERE pool_id = "
+                                      "(SELECT id FROM pools WHERE path = ?)"));
+        if (ok) {
+            q.addBindValue(historyPoolPath(poolPath));
+            ok = q.exec() && q.prepare(QStringLiteral("DELETE FROM pools WHERE path = ?"));
+        }
         if (ok) {
             q.addBindValue(historyPoolPath(poolPath));
             ok = q.exec() && exec(q, QStringLiteral("COMMIT"));
@@ -1113,7 +1186,9 @@ bool SqlHistory::forgetAll()
     if (ensureOpen() && state_ == State::ReadWrite) {
         QSqlQuery q(db_);
         // Children first, so no cascade has to look anything up.
-        ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && exec(q, QStringLiteral("DELETE FROM answers")) &&
+        ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && exec(q, MemoryStatesTable) &&
+             exec(q, QStringLiteral("DELETE FROM memory_states")) &&
+             exec(q, QStringLiteral("DELETE FROM answers")) &&
              exec(q, QStringLiteral("DELETE FROM question_counts")) &&
              exec(q, QStringLiteral("DELETE FROM questions")) &&
              exec(q, QStringLiteral("DELETE FROM attempts")) &&
@@ -1130,20 +1205,650 @@ bool SqlHistory::forgetAll()
     return ok;
 }
 
-// The scheduler's calls: not yet backed by memory states.
-void SqlHistory::setDesiredRetention(double) {}
+// ---------------------------------------------------------------------------------------------
+// Scheduling
+//
+// The review log is the answers table: every question of every attempt is one review at the
+// attempt's evaluation time, in the order (evaluation time, attempt, identity, number). The memory
+// states are what replaying that log gives, cached per pool and question identity in
+// memory_states; schedule_meta names the parameters they were computed with. The cache holds the
+// log's days as they are; a review on a day after today (a clock set back) is taken as today's
+// only when the states are read, so the cache never depends on the clock.
 
-std::vector<DueSummary> SqlHistory::dueSummaries(qint64, int, QString*)
+namespace {
+
+struct StateKey {
+    qint64 pool;
+    QuestionIdentity identity;
+    bool operator==(const StateKey&) const = default;
+};
+
+struct StateKeyHash {
+    std::size_t operator()(const StateKey& k) const noexcept
+    {
+        return std::hash<qint64>()(k.identity ^ (k.pool * qint64(0x9E3779B97F4A7C15ull)));
+    }
+};
+
+// Numbers as SQL literals; a double in the shortest text that reads back as the same number.
+void appendNumber(std::string& out, double v)
 {
-    return {};
+    std::array<char, 32> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    out.append(buf.data(), r.ptr);
+    // "2" would be read as an integer; the column's affinity makes it a real again, but say so.
+    if (std::string_view(buf.data(), std::size_t(r.ptr - buf.data())).find_first_of(".e") ==
+        std::string_view::npos)
+        out += ".0";
 }
 
-QList<int> SqlHistory::dueQuestions(const QString&, const QList<QuestionIdentity>&, qint64, int, int)
+void appendNumber(std::string& out, qint64 v)
 {
-    return {};
+    std::array<char, 24> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    out.append(buf.data(), r.ptr);
 }
 
-std::vector<int> SqlHistory::dueForecast(const QString&, qint64, int, int days)
+fsrs::Grade gradeOfVerdict(int verdict)
 {
-    return std::vector<int>(std::size_t(std::max(days, 0)), 0);
+    return gradeFor(verdict == 0, Certainty::NotAsked);
+}
+
+// The learner's day of an evaluation, with the offset the attempt keeps or, for attempts from
+// before it was kept, the machine's at that moment.
+qint64 dayOf(qint64 evaluatedMs, const QVariant& storedOffset)
+{
+    const int offset = storedOffset.isNull() ? QDateTime::fromMSecsSinceEpoch(evaluatedMs).offsetFromUtc()
+                                             : storedOffset.toInt();
+    return fsrs::reviewDay(evaluatedMs, offset);
+}
+
+} // namespace
+
+QString SqlHistory::scheduleKey() const
+{
+    QString key = QStringLiteral("fsrs-6 retention %1 maximum %2 weights")
+                      .arg(QString::number(parameters_.desiredRetention, 'g', 17))
+                      .arg(parameters_.maximumIntervalDays);
+    for (const double w : parameters_.w)
+        key += u' ' + QString::number(w, 'g', 17);
+    return key;
+}
+
+// `valid`: the cache's tables are there and were filled with the parameters in use.
+bool SqlHistory::statesValid(QSqlQuery& q, bool* valid)
+{
+    *valid = false;
+    if (!exec(q, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                "name IN ('memory_states', 'schedule_meta')")) ||
+        !q.next())
+        return false;
+    const bool tables = q.value(0).toInt() == 2;
+    q.finish();
+    if (!tables)
+        return true;
+    if (!exec(q, QStringLiteral("SELECT value FROM schedule_meta WHERE key = 'parameters'")))
+        return false;
+    *valid = q.next() && q.value(0).toString() == scheduleKey();
+    q.finish();
+    return !q.lastError().isValid();
+}
+
+bool SqlHistory::replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities,
+                           std::vector<MemoryRow>* out)
+{
+    if (!model_)
+        model_.emplace(parameters_);
+    // Files from before the offsets were kept (read-only ones stay so) take the machine's.
+    const QString offset = version_ >= 3 ? QStringLiteral("t.utc_offset") : QStringLiteral("NULL");
+    QString where;
+    if (pool != 0)
+        where = identities.isEmpty() ? QStringLiteral("WHERE t.pool_id = ? ")
+                                     : QStringLiteral("WHERE t.pool_id = ? AND a.identity IN "
+                                                      "(SELECT value FROM json_each(CAST(? AS TEXT))) ");
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT t.pool_id, a.identity, t.evaluated_ms, %1, a.verdict, t.id "
+                                  "FROM attempts t JOIN answers a ON a.attempt_id = t.id %2"
+                                  "ORDER BY t.evaluated_ms, t.id, a.identity, a.number")
+                       .arg(offset, where)))
+        return false;
+    if (pool != 0) {
+        q.addBindValue(pool);
+        if (!identities.isEmpty())
+            q.addBindValue(identityList(identities));
+    }
+    if (!q.exec())
+        return false;
+    std::unordered_map<StateKey, MemoryRow, StateKeyHash> states;
+    qint64 attempt = 0;
+    qint64 day = 0;
+    while (q.next()) {
+        const qint64 ms = q.value(2).toLongLong();
+        const qint64 id = q.value(5).toLongLong();
+        if (id != attempt) {
+            attempt = id;
+            day = dayOf(ms, q.value(3));
+        }
+        const StateKey key{q.value(0).toLongLong(), q.value(1).toLongLong()};
+        const fsrs::Grade grade = gradeOfVerdict(q.value(4).toInt());
+        auto it = states.find(key);
+        std::optional<fsrs::ScheduledState> previous;
+        if (it != states.end())
+            previous = fsrs::ScheduledState{{it->second.stability, it->second.difficulty},
+                                            it->second.lastDay,
+                                            it->second.dueDay,
+                                            it->second.reviews};
+        fsrs::ScheduledState next;
+        try {
+            next = fsrs::schedule(previous, day, grade, *model_);
+        } catch (const fsrs::InvalidInput&) {
+            continue; // a day no clock gives: the review is left out
+        }
+        if (it == states.end())
+            it = states.emplace(key, MemoryRow{key.pool, key.identity, 0, 0, 0, 0, 0, 0}).first;
+        it->second.stability = next.memory.stability;
+        it->second.difficulty = next.memory.difficulty;
+        it->second.lastDay = next.lastReviewDay;
+        it->second.dueDay = next.dueDay;
+        it->second.reviews = next.reviews;
+        it->second.lastMs = ms;
+    }
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+    out->clear();
+    out->reserve(states.size());
+    for (const auto& [key, row] : states)
+        out->push_back(row);
+    std::sort(out->begin(), out->end(), [](const MemoryRow& a, const MemoryRow& b) {
+        return a.pool != b.pool ? a.pool < b.pool : a.identity < b.identity;
+    });
+    return true;
+}
+
+// The values are written into the statement's text, many rows at a time: the driver spends several
+// times SQLite's own work on every bound value. They are our numbers, so nothing needs quoting.
+bool SqlHistory::writeStates(QSqlQuery& q, const std::vector<MemoryRow>& rows)
+{
+    constexpr std::size_t chunk = 500;
+    std::string sql;
+    for (std::size_t i = 0; i < rows.size(); i += chunk) {
+        sql = "INSERT OR REPLACE INTO memory_states(pool_id, identity, stability, difficulty, last_day, "
+              "due_day, "
+              "reviews, last_ms) VALUES";
+        const std::size_t end = std::min(rows.size(), i + chunk);
+        for (std::size_t k = i; k < end; ++k) {
+            const MemoryRow& r = rows[k];
+            sql += k == i ? "(" : ",(";
+            appendNumber(sql, r.pool);
+            sql += ',';
+            appendNumber(sql, r.identity);
+            sql += ',';
+            appendNumber(sql, r.stability);
+            sql += ',';
+            appendNumber(sql, r.difficulty);
+            sql += ',';
+            appendNumber(sql, r.lastDay);
+            sql += ',';
+            appendNumber(sql, r.dueDay);
+            sql += ',';
+            appendNumber(sql, qint64(r.reviews));
+            sql += ',';
+            appendNumber(sql, r.lastMs);
+            sql += ')';
+        }
+        if (!q.exec(QString::fromLatin1(sql)))
+            return false;
+    }
+    return true;
+}
+
+bool SqlHistory::rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities)
+{
+    if (pool != 0 && identities.isEmpty())
+        return true;
+    std::vector<MemoryRow> rows;
+    if (!exec(q, MemoryStatesTable) || !exec(q, ScheduleMetaTable) || !replayLog(q, pool, identities, &rows))
+        return false;
+    if (pool == 0) {
+        if (!exec(q, QStringLiteral("DELETE FROM memory_states")))
+            return false;
+    } else {
+        if (!q.prepare(QStringLiteral("DELETE FROM memory_states WHERE pool_id = ? AND identity IN "
+                                      "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
+            return false;
+        q.addBindValue(pool);
+        q.addBindValue(identityList(identities));
+        if (!q.exec())
+            return false;
+    }
+    if (!writeStates(q, rows))
+        return false;
+    if (pool != 0)
+        return true;
+    if (!q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO schedule_meta(key, value) VALUES('parameters', ?)")))
+        return false;
+    q.addBindValue(scheduleKey());
+    return q.exec();
+}
+
+// Inside the recording's transaction, after the attempt's answers are in. An attempt that is the
+// newest review of each of its questions moves their states on; anything else (the same test
+// evaluated again, an evaluation older than a question's last review) is replayed from the log.
+bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnapshot& s,
+                                 const std::vector<QuestionIdentity>& identities, bool replaced,
+                                 const QList<QuestionIdentity>& before)
+{
+    bool valid = false;
+    if (!statesValid(q, &valid))
+        return false;
+    if (!valid)
+        return rebuildStates(q, 0, {});
+    struct Review {
+        QuestionIdentity identity;
+        int number;
+        fsrs::Grade grade;
+    };
+    std::vector<Review> reviews;
+    reviews.reserve(s.questions.size());
+    for (std::size_t i = 0; i < s.questions.size(); ++i)
+        reviews.push_back({identities[i], s.questions[i].number,
+                           gradeFor(s.questions[i].verdict == Verdict::Right, Certainty::NotAsked)});
+    // The order in which the log replays one attempt's answers.
+    std::sort(reviews.begin(), reviews.end(), [](const Review& a, const Review& b) {
+        return a.identity != b.identity ? a.identity < b.identity : a.number < b.number;
+    });
+    QList<QuestionIdentity> ids;
+    for (std::size_t i = 0; i < reviews.size(); ++i) {
+        if (i == 0 || reviews[i].identity != reviews[i - 1].identity)
+            ids << reviews[i].identity;
+    }
+    if (replaced) {
+        QList<QuestionIdentity> affected = before;
+        affected += ids;
+        return rebuildStates(q, pool, affected);
+    }
+
+    q.setForwardOnly(true);
+    if (!q.prepare(
+            QStringLiteral("SELECT identity, stability, difficulty, last_day, due_day, reviews, last_ms "
+                           "FROM memory_states WHERE pool_id = ? AND identity IN "
+                           "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
+        return false;
+    q.addBindValue(pool);
+    q.addBindValue(identityList(ids));
+    if (!q.exec())
+        return false;
+    QHash<QuestionIdentity, MemoryRow> known;
+    known.reserve(ids.size());
+    while (q.next()) {
+        MemoryRow r;
+        r.pool = pool;
+        r.identity = q.value(0).toLongLong();
+        r.stability = q.value(1).toDouble();
+        r.difficulty = q.value(2).toDouble();
+        r.lastDay = q.value(3).toLongLong();
+        r.dueDay = q.value(4).toLongLong();
+        r.reviews = q.value(5).toInt();
+        r.lastMs = q.value(6).toLongLong();
+        known.insert(r.identity, r);
+    }
+    if (q.lastError().isValid())
+        return false;
+    q.finish();
+
+    if (!model_)
+        model_.emplace(parameters_);
+    const qint64 day =
+        fsrs::reviewDay(s.evaluatedAtMs, QDateTime::fromMSecsSinceEpoch(s.evaluatedAtMs).offsetFromUtc());
+    std::vector<MemoryRow> rows;
+    rows.reserve(ids.size());
+    QList<QuestionIdentity> replay;
+    for (std::size_t i = 0; i < reviews.size();) {
+        const QuestionIdentity identity = reviews[i].identity;
+        std::size_t end = i;
+        while (end < reviews.size() && reviews[end].identity == identity)
+            ++end;
+        const auto it = known.constFind(identity);
+        std::optional<fsrs::ScheduledState> state;
+        if (it != known.cend())
+            state =
+                fsrs::ScheduledState{{it->stability, it->difficulty}, it->lastDay, it->dueDay, it->reviews};
+        bool ok = it == known.cend() || it->lastMs <= s.evaluatedAtMs;
+        for (std::size_t k = i; ok && k < end; ++k) {
+            try {
+                state = fsrs::schedule(state, day, reviews[k].grade, *model_);
+            } catch (const fsrs::InvalidInput&) {
+                ok = false; // a state no replay gives: made again from the log
+            }
+        }
+        if (ok)
+            rows.push_back({pool, identity, state->memory.stability, state->memory.difficulty,
+                            state->lastReviewDay, state->dueDay, state->reviews, s.evaluatedAtMs});
+        else
+            replay << identity;
+        i = end;
+    }
+    return writeStates(q, rows) && rebuildStates(q, pool, replay);
+}
+
+qint64 SqlHistory::poolId(const QString& poolPath, SqlFailure* failure)
+{
+    QSqlQuery q(db_);
+    if (!q.prepare(QStringLiteral("SELECT id FROM pools WHERE path = ?"))) {
+        *failure = failureOf(q);
+        return 0;
+    }
+    q.addBindValue(historyPoolPath(poolPath));
+    if (!q.exec()) {
+        *failure = failureOf(q);
+        return 0;
+    }
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool SqlHistory::currentStates(qint64 pool, std::vector<MemoryRow>* out, SqlFailure* failure, QString* why)
+{
+    out->clear();
+    if (!ensureOpen()) {
+        *why = HistoryTexts::tr("The history cannot be read.");
+        return false;
+    }
+    // A newer version may keep its states otherwise: nothing is scheduled from its file.
+    if (version_ > HistorySchemaVersion) {
+        *why = problem_;
+        return false;
+    }
+    for (const QString& table :
+         {QStringLiteral("attempts"), QStringLiteral("answers"), QStringLiteral("pools")}) {
+        if (missingTables_.contains(table)) {
+            *why = HistoryTexts::tr("The history cannot be read: its table %1 is missing.").arg(table);
+            return false;
+        }
+    }
+    auto fail = [&](const QSqlQuery& bad) {
+        *failure = failureOf(bad);
+        *why = HistoryTexts::tr("The history cannot be read (%1).").arg(failure->why);
+        out->clear();
+        return false;
+    };
+    QSqlQuery q(db_);
+    bool valid = false;
+    if (version_ >= 3 && !statesValid(q, &valid))
+        return fail(q);
+    if (!valid && state_ == State::ReadWrite) {
+        // Rebuilt under the write lock; another copy may have done it meanwhile.
+        bool ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && statesValid(q, &valid) &&
+                  (valid || rebuildStates(q, 0, {})) && exec(q, QStringLiteral("COMMIT"));
+        if (!ok) {
+            const SqlFailure f = failureOf(q);
+            QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+            if (f.kind == Failure::Damaged)
+                return fail(q);
+            valid = false; // cannot be written now: replayed in memory below
+        } else {
+            valid = true;
+        }
+    }
+    if (!valid)
+        return replayLog(q, pool, {}, out) || fail(q);
+    q.setForwardOnly(true);
+    const QString sql =
+        QStringLiteral("SELECT pool_id, identity, stability, difficulty, last_day, due_day, reviews, "
+                       "last_ms FROM memory_states %1ORDER BY pool_id, identity");
+    if (!q.prepare(sql.arg(pool != 0 ? QStringLiteral("WHERE pool_id = ? ") : QString())))
+        return fail(q);
+    if (pool != 0)
+        q.addBindValue(pool);
+    if (!q.exec())
+        return fail(q);
+    while (q.next()) {
+        out->push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toDouble(),
+                        q.value(3).toDouble(), q.value(4).toLongLong(), q.value(5).toLongLong(),
+                        q.value(6).toInt(), q.value(7).toLongLong()});
+    }
+    if (q.lastError().isValid())
+        return fail(q);
+    return true;
+}
+
+// Each state as of `today`. A last review after today (the clock was set back since) counts as
+// today's, its interval kept.
+std::vector<SqlHistory::DueRow> SqlHistory::dueRows(std::span<const MemoryRow> rows, qint64 today) const
+{
+    std::vector<DueRow> out;
+    out.reserve(rows.size());
+    for (const MemoryRow& r : rows) {
+        const qint64 last = std::min(r.lastDay, today);
+        const qint64 due = r.dueDay - (r.lastDay - last);
+        try {
+            out.push_back({r.identity, due,
+                           model_->retrievability(double(fsrs::elapsedDays(last, today)), r.stability)});
+        } catch (const fsrs::InvalidInput&) {
+            out.push_back({r.identity, due, 0.0}); // a stability no replay gives: taken as forgotten
+        }
+    }
+    return out;
+}
+
+// Read again only when the file's size or time stamp changed.
+const SqlHistory::PoolFile& SqlHistory::poolFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const qint64 modified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    auto it = poolFiles_.find(path);
+    if (it != poolFiles_.end() && it->size == size && it->modifiedMs == modified)
+        return it->file;
+    PoolFile file;
+    file.missing = !info.exists();
+    if (!file.missing) {
+        auto s = std::make_unique<PoolState>();
+        ResetPool(*s);
+        s->QuestionCount = 0;
+        const LoadResult loaded = LoadQuestionFile(*s, path.toStdString());
+        file.readable = loaded.ok() && !s->Enciphered;
+        if (file.readable) {
+            QCryptographicHash hasher(QCryptographicHash::Sha256);
+            for (int k = 1; s->isLoadedQuestion(k); ++k)
+                file.identities << historyQuestionIdentity(hasher, s->Questions[k]);
+        }
+    }
+    it = poolFiles_.insert(path, {size, modified, std::move(file)});
+    return it->file;
+}
+
+void SqlHistory::setDesiredRetention(double retention)
+{
+    if (!std::isfinite(retention))
+        return;
+    retention = std::clamp(retention, 0.70, 0.99);
+    if (retention == parameters_.desiredRetention)
+        return;
+    parameters_.desiredRetention = retention;
+    model_.reset();
+}
+
+std::vector<DueSummary> SqlHistory::dueSummaries(qint64 nowMs, int utcOffsetSeconds, QString* error)
+{
+    std::vector<DueSummary> out;
+    SqlFailure failure;
+    QString why;
+    std::vector<MemoryRow> rows;
+    if (!currentStates(0, &rows, &failure, &why)) {
+        if (error)
+            *error = why;
+        act(failure, false);
+        flushNotices();
+        return out;
+    }
+    // Paths and the title of each pool's latest attempt.
+    QHash<qint64, std::pair<QString, QString>> pools;
+    {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (exec(q,
+                 QStringLiteral("SELECT p.id, p.path, coalesce((SELECT t.pool_title FROM attempts t WHERE "
+                                "t.pool_id = p.id ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT 1), p.title) "
+                                "FROM pools p"))) {
+            while (q.next())
+                pools.insert(q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()});
+        }
+        if (q.lastError().isValid()) {
+            failure = failureOf(q);
+            if (error)
+                *error = HistoryTexts::tr("The history cannot be read (%1).").arg(failure.why);
+            q = QSqlQuery();
+            act(failure, false);
+            flushNotices();
+            return out;
+        }
+    }
+    if (!model_)
+        model_.emplace(parameters_);
+    const qint64 today = fsrs::reviewDay(nowMs, utcOffsetSeconds);
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i;
+        while (end < rows.size() && rows[end].pool == rows[i].pool)
+            ++end;
+        const auto poolIt = pools.constFind(rows[i].pool);
+        if (poolIt == pools.cend()) {
+            i = end;
+            continue;
+        }
+        DueSummary d;
+        d.poolPath = poolIt->first;
+        d.poolTitle = poolIt->second;
+        const PoolFile& file = poolFile(d.poolPath);
+        d.fileMissing = file.missing;
+        QSet<QuestionIdentity> inFile;
+        if (file.readable)
+            inFile = QSet<QuestionIdentity>(file.identities.cbegin(), file.identities.cend());
+        QSet<QuestionIdentity> scheduled;
+        scheduled.reserve(qsizetype(end - i));
+        double recall = 0;
+        const std::span<const MemoryRow> group(rows.data() + i, end - i);
+        for (const DueRow& r : dueRows(group, today)) {
+            scheduled.insert(r.identity);
+            // Questions edited out of a pool that can be read are no longer practised.
+            if (file.readable && !inFile.contains(r.identity))
+                continue;
+            ++d.scheduled;
+            recall += r.recall;
+            if (r.dueDay <= today)
+                ++d.dueNow;
+            else if (r.dueDay <= today + 7)
+                ++d.dueNext7;
+        }
+        for (const QuestionIdentity id : file.identities)
+            d.newCount += scheduled.contains(id) ? 0 : 1;
+        if (d.scheduled > 0)
+            d.meanRecall = recall / d.scheduled;
+        out.push_back(std::move(d));
+        i = end;
+    }
+    std::sort(out.begin(), out.end(), [](const DueSummary& a, const DueSummary& b) {
+        const int c = QString::localeAwareCompare(a.poolTitle, b.poolTitle);
+        return c != 0 ? c < 0 : a.poolPath < b.poolPath;
+    });
+    flushNotices();
+    return out;
+}
+
+QList<int> SqlHistory::dueQuestions(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
+                                    qint64 nowMs, int utcOffsetSeconds, int n)
+{
+    QList<int> out;
+    SqlFailure failure;
+    QString why;
+    std::vector<MemoryRow> rows;
+    const qint64 pool = ensureOpen() ? poolId(poolPath, &failure) : 0;
+    if (pool != 0 && !currentStates(pool, &rows, &failure, &why)) {
+        act(failure, false);
+        flushNotices();
+        return out;
+    }
+    if (failure.kind != Failure::None) {
+        act(failure, false);
+        flushNotices();
+        return out;
+    }
+    if (!model_)
+        model_.emplace(parameters_);
+    const qint64 today = fsrs::reviewDay(nowMs, utcOffsetSeconds);
+    QHash<QuestionIdentity, DueRow> states;
+    states.reserve(qsizetype(rows.size()));
+    for (const DueRow& r : dueRows(rows, today))
+        states.insert(r.identity, r);
+    struct Pick {
+        double recall;
+        int number;
+    };
+    std::vector<Pick> due;
+    for (int i = 0; i < currentIdentities.size(); ++i) {
+        const auto it = states.constFind(currentIdentities[i]);
+        if (it != states.cend() && it->dueDay <= today)
+            due.push_back({it->recall, i + 1});
+    }
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pick& a, const Pick& b) { return a.recall < b.recall; });
+    for (const Pick& p : due) {
+        if (out.size() >= n)
+            break;
+        out << p.number;
+    }
+    for (int i = 0; i < currentIdentities.size() && out.size() < n; ++i) {
+        if (!states.contains(currentIdentities[i]))
+            out << i + 1;
+    }
+    flushNotices();
+    return out;
+}
+
+std::vector<int> SqlHistory::dueForecast(const QString& poolPath, qint64 nowMs, int utcOffsetSeconds,
+                                         int days)
+{
+    std::vector<int> out(std::size_t(std::max(days, 0)), 0);
+    SqlFailure failure;
+    QString why;
+    std::vector<MemoryRow> rows;
+    const qint64 pool = poolPath.isEmpty() || !ensureOpen() ? 0 : poolId(poolPath, &failure);
+    if (failure.kind != Failure::None || (!poolPath.isEmpty() && pool == 0) ||
+        !currentStates(pool, &rows, &failure, &why) || out.empty()) {
+        act(failure, false);
+        flushNotices();
+        return out;
+    }
+    QHash<qint64, QString> paths;
+    {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        if (exec(q, QStringLiteral("SELECT id, path FROM pools"))) {
+            while (q.next())
+                paths.insert(q.value(0).toLongLong(), q.value(1).toString());
+        }
+    }
+    if (!model_)
+        model_.emplace(parameters_);
+    const qint64 today = fsrs::reviewDay(nowMs, utcOffsetSeconds);
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i;
+        while (end < rows.size() && rows[end].pool == rows[i].pool)
+            ++end;
+        // As in the summaries: what was edited out of a pool that can be read is not counted.
+        const PoolFile& file = poolFile(paths.value(rows[i].pool));
+        const QSet<QuestionIdentity> inFile(file.identities.cbegin(), file.identities.cend());
+        const std::span<const MemoryRow> group(rows.data() + i, end - i);
+        for (const DueRow& r : dueRows(group, today)) {
+            if (file.readable && !inFile.contains(r.identity))
+                continue;
+            const qint64 d = std::max<qint64>(r.dueDay - today, 0);
+            if (d < qint64(out.size()))
+                ++out[std::size_t(d)];
+        }
+        i = end;
+    }
+    flushNotices();
+    return out;
 }

@@ -8,9 +8,12 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "history/historybackend.h"
+#include "learning/fsrs.h"
 
 class QSqlQuery;
 
@@ -61,6 +64,58 @@ private:
     void flushNotices();
     QString poolFileSha256(const QString& path);
     qint64 writeAttempt(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey, SqlFailure* failure);
+
+    // The scheduler's memory states: a cache of the review log (see sqlhistory.cpp).
+    struct MemoryRow {
+        qint64 pool = 0;
+        QuestionIdentity identity = 0;
+        double stability = 0;
+        double difficulty = 0;
+        qint64 lastDay = 0;
+        qint64 dueDay = 0;
+        int reviews = 0;
+        qint64 lastMs = 0; // the evaluation time of the newest review in the state
+    };
+    // What the scheduler reads, as of one learner's day.
+    struct DueRow {
+        QuestionIdentity identity;
+        qint64 dueDay;
+        double recall;
+    };
+    // The pool file as it is now: its question identities in order.
+    struct PoolFile {
+        bool missing = false;
+        bool readable = false;
+        QList<QuestionIdentity> identities;
+    };
+    QString scheduleKey() const;
+    bool statesValid(QSqlQuery& q, bool* valid);
+    // Rebuilds the states of every pool (pool 0), or of these identities of one pool, from the log,
+    // inside the caller's transaction.
+    bool rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities);
+    bool replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities,
+                   std::vector<MemoryRow>* out);
+    bool writeStates(QSqlQuery& q, const std::vector<MemoryRow>& rows);
+    bool scheduleAttempt(QSqlQuery& q, qint64 pool, const brimlow::EvaluationSnapshot& s,
+                         const std::vector<QuestionIdentity>& identities, bool replaced,
+                         const QList<QuestionIdentity>& before);
+    // The states of one pool (pool 0: every pool) valid for the current parameters: read from the
+    // cache, which is rebuilt first when it is stale and the file can be written; replayed in
+    // memory when it cannot. False with `failure` set when the history cannot be read.
+    bool currentStates(qint64 pool, std::vector<MemoryRow>* out, SqlFailure* failure, QString* why);
+    std::vector<DueRow> dueRows(std::span<const MemoryRow> rows, qint64 today) const;
+    const PoolFile& poolFile(const QString& path);
+    qint64 poolId(const QString& poolPath, SqlFailure* failure);
+
+    brimlow::fsrs::Parameters parameters_ = brimlow::fsrs::Parameters::defaults();
+    std::optional<brimlow::fsrs::Model> model_;
+    int version_ = 0; // the schema version of the open file
+    struct PoolFileCache {
+        qint64 size;
+        qint64 modifiedMs;
+        PoolFile file;
+    };
+    QHash<QString, PoolFileCache> poolFiles_;
 
     QString path_;
     QString connection_;
