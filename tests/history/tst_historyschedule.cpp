@@ -254,9 +254,9 @@ void TestHistorySchedule::statesFollowTheLog()
     for (const brimlow::EvaluationSnapshot& e : kept)
         addReviews(reviews, e);
     const auto expected = replayed(reviews);
-    compareStates(Inspector(dbPath()).states(path), expected);
 
-    // What is read from them, ten days after the first attempt.
+    // What is read from them, ten days after the first attempt. Questions whose reviews were
+    // replaced or came out of order are replayed from the log first.
     const qint64 now = at(0) + 10 * Day;
     const qint64 today = dayOf(now);
     int dueNow = 0;
@@ -271,6 +271,8 @@ void TestHistorySchedule::statesFollowTheLog()
     QString error;
     const std::vector<DueSummary> due = db.dueSummaries(now, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
+    compareStates(Inspector(dbPath()).states(path), expected);
+    QCOMPARE(Inspector(dbPath()).value(QStringLiteral("SELECT count(*) FROM stale_states")).toInt(), 0);
     QCOMPARE(due.size(), std::size_t(1));
     QCOMPARE(due[0].poolPath, HistoryDb::normalPoolPath(path));
     QCOMPARE(due[0].poolTitle, QStringLiteral("P"));
@@ -409,6 +411,7 @@ void TestHistorySchedule::migratesFromVersion2()
         Inspector in(dbPath());
         for (const QString& sql :
              {QStringLiteral("DROP TABLE memory_states"), QStringLiteral("DROP TABLE schedule_meta"),
+              QStringLiteral("DROP TABLE stale_states"),
               QStringLiteral("ALTER TABLE attempts DROP COLUMN utc_offset"),
               QStringLiteral("PRAGMA user_version = 2")})
             QVERIFY2(in.run(sql), qPrintable(sql));
@@ -462,8 +465,8 @@ void TestHistorySchedule::clockSetBack()
     std::vector<fsrs::Review> reviews;
     addReviews(reviews, wholeSnapshot(*s, path, QStringLiteral("RWN"), at(240)));
     addReviews(reviews, wholeSnapshot(*s, path, QStringLiteral("WWR"), now));
-    compareStates(Inspector(dbPath()).states(path), replayed(reviews));
     due = db.dueSummaries(now, &error);
+    compareStates(Inspector(dbPath()).states(path), replayed(reviews));
     QCOMPARE(due[0].dueNow, 0);
     for (const int n : db.dueForecast(path, now, 30))
         QVERIFY(n >= 0);
