@@ -214,6 +214,10 @@ void TestHistorySchedule::statesFollowTheLog_data()
     QTest::newRow("newest evaluated again")
         << QStringList{QStringLiteral("0:RRR"), QStringLiteral("48:WWW"), QStringLiteral("49:RWR@2")}
         << false;
+    // Replaced reviews (here the first of question 2) are taken from the log, also when a newer
+    // attempt comes before the states are read again.
+    QTest::newRow("evaluated again, then a newer one")
+        << QStringList{QStringLiteral("0:R--"), QStringLiteral("1:RW-@1"), QStringLiteral("48:RRR")} << false;
     QTest::newRow("older evaluated again")
         << QStringList{QStringLiteral("0:RRR"), QStringLiteral("48:WWW"), QStringLiteral("1:WNW@1")} << false;
 }

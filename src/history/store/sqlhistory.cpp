@@ -1521,41 +1521,38 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
         affected += ids;
         return markStale(q, pool, affected);
     }
-    // Stale ones stay so: their states are not what the log says.
+    // The states of the attempt's questions, and which are stale: those stay so, their states are
+    // not what the log says.
     QSet<QuestionIdentity> stale;
-    if (!q.prepare(QStringLiteral("SELECT identity FROM stale_states WHERE pool_id = ? AND identity IN "
-                                  "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
-        return false;
-    q.addBindValue(pool);
-    q.addBindValue(identityList(ids));
-    if (!q.exec())
-        return false;
-    while (q.next())
-        stale.insert(q.value(0).toLongLong());
-    q.finish();
-
     q.setForwardOnly(true);
-    if (!q.prepare(
-            QStringLiteral("SELECT identity, stability, difficulty, last_day, due_day, reviews, last_ms "
-                           "FROM memory_states WHERE pool_id = ? AND identity IN "
-                           "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
+    if (!q.prepare(QStringLiteral(
+            "SELECT j.value, m.identity IS NOT NULL, s.identity IS NOT NULL, m.stability, m.difficulty, "
+            "m.last_day, m.due_day, m.reviews, m.last_ms FROM json_each(CAST(? AS TEXT)) j "
+            "LEFT JOIN memory_states m ON m.pool_id = ? AND m.identity = j.value "
+            "LEFT JOIN stale_states s ON s.pool_id = ? AND s.identity = j.value")))
         return false;
-    q.addBindValue(pool);
     q.addBindValue(identityList(ids));
+    q.addBindValue(pool);
+    q.addBindValue(pool);
     if (!q.exec())
         return false;
     QHash<QuestionIdentity, MemoryRow> known;
     known.reserve(ids.size());
     while (q.next()) {
+        const QuestionIdentity identity = q.value(0).toLongLong();
+        if (q.value(2).toInt() != 0)
+            stale.insert(identity);
+        if (q.value(1).toInt() == 0)
+            continue;
         MemoryRow r;
         r.pool = pool;
-        r.identity = q.value(0).toLongLong();
-        r.stability = q.value(1).toDouble();
-        r.difficulty = q.value(2).toDouble();
-        r.lastDay = q.value(3).toLongLong();
-        r.dueDay = q.value(4).toLongLong();
-        r.reviews = q.value(5).toInt();
-        r.lastMs = q.value(6).toLongLong();
+        r.identity = identity;
+        r.stability = q.value(3).toDouble();
+        r.difficulty = q.value(4).toDouble();
+        r.lastDay = q.value(5).toLongLong();
+        r.dueDay = q.value(6).toLongLong();
+        r.reviews = q.value(7).toInt();
+        r.lastMs = q.value(8).toLongLong();
         known.insert(r.identity, r);
     }
     if (q.lastError().isValid())
