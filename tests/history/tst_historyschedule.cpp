@@ -214,6 +214,10 @@ void TestHistorySchedule::statesFollowTheLog_data()
     QTest::newRow("newest evaluated again")
         << QStringList{QStringLiteral("0:RRR"), QStringLiteral("48:WWW"), QStringLiteral("49:RWR@2")}
         << false;
+    // Replaced reviews (here the first of question 2) are taken from the log, also when a newer
+    // attempt comes before the states are read again.
+    QTest::newRow("evaluated again, then a newer one")
+        << QStringList{QStringLiteral("0:R--"), QStringLiteral("1:RW-@1"), QStringLiteral("48:RRR")} << false;
     QTest::newRow("older evaluated again")
         << QStringList{QStringLiteral("0:RRR"), QStringLiteral("48:WWW"), QStringLiteral("1:WNW@1")} << false;
 }
@@ -254,9 +258,9 @@ void TestHistorySchedule::statesFollowTheLog()
     for (const brimlow::EvaluationSnapshot& e : kept)
         addReviews(reviews, e);
     const auto expected = replayed(reviews);
-    compareStates(Inspector(dbPath()).states(path), expected);
 
-    // What is read from them, ten days after the first attempt.
+    // What is read from them, ten days after the first attempt. Questions whose reviews were
+    // replaced or came out of order are replayed from the log first.
     const qint64 now = at(0) + 10 * Day;
     const qint64 today = dayOf(now);
     int dueNow = 0;
@@ -271,6 +275,8 @@ void TestHistorySchedule::statesFollowTheLog()
     QString error;
     const std::vector<DueSummary> due = db.dueSummaries(now, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
+    compareStates(Inspector(dbPath()).states(path), expected);
+    QCOMPARE(Inspector(dbPath()).value(QStringLiteral("SELECT count(*) FROM stale_states")).toInt(), 0);
     QCOMPARE(due.size(), std::size_t(1));
     QCOMPARE(due[0].poolPath, HistoryDb::normalPoolPath(path));
     QCOMPARE(due[0].poolTitle, QStringLiteral("P"));
@@ -409,6 +415,7 @@ void TestHistorySchedule::migratesFromVersion2()
         Inspector in(dbPath());
         for (const QString& sql :
              {QStringLiteral("DROP TABLE memory_states"), QStringLiteral("DROP TABLE schedule_meta"),
+              QStringLiteral("DROP TABLE stale_states"),
               QStringLiteral("ALTER TABLE attempts DROP COLUMN utc_offset"),
               QStringLiteral("PRAGMA user_version = 2")})
             QVERIFY2(in.run(sql), qPrintable(sql));
@@ -462,8 +469,8 @@ void TestHistorySchedule::clockSetBack()
     std::vector<fsrs::Review> reviews;
     addReviews(reviews, wholeSnapshot(*s, path, QStringLiteral("RWN"), at(240)));
     addReviews(reviews, wholeSnapshot(*s, path, QStringLiteral("WWR"), now));
-    compareStates(Inspector(dbPath()).states(path), replayed(reviews));
     due = db.dueSummaries(now, &error);
+    compareStates(Inspector(dbPath()).states(path), replayed(reviews));
     QCOMPARE(due[0].dueNow, 0);
     for (const int n : db.dueForecast(path, now, 30))
         QVERIFY(n >= 0);

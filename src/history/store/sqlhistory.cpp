@@ -186,6 +186,14 @@ const QString MemoryStatesTable =
                    " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID");
 const QString ScheduleMetaTable = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS schedule_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID");
+// Questions whose states must be replayed from the log before they are read: recording marks them
+// when an evaluation replaces one or comes before their last review, so that it stays short and
+// holds the file for no longer than it must (another copy of the program may be waiting).
+const QString StaleStatesTable =
+    QStringLiteral("CREATE TABLE IF NOT EXISTS stale_states("
+                   " pool_id INTEGER NOT NULL REFERENCES pools(id) ON DELETE CASCADE,"
+                   " identity INTEGER NOT NULL,"
+                   " PRIMARY KEY(pool_id, identity)) WITHOUT ROWID");
 
 // Every answer is a review for the memory model. The states are filled at their first use. Each
 // attempt keeps the local offset from UTC at its evaluation, so that its reviews stay on the same
@@ -194,7 +202,7 @@ const QString ScheduleMetaTable = QStringLiteral(
 bool migrateTo3(QSqlQuery& q)
 {
     return exec(q, QStringLiteral("ALTER TABLE attempts ADD COLUMN utc_offset INTEGER")) &&
-           exec(q, MemoryStatesTable) && exec(q, ScheduleMetaTable);
+           exec(q, MemoryStatesTable) && exec(q, ScheduleMetaTable) && exec(q, StaleStatesTable);
 }
 
 using Migration = bool (*)(QSqlQuery&);
@@ -1156,8 +1164,14 @@ bool SqlHistory::forgetPool(const QString& poolPath)
     if (ensureOpen() && state_ == State::ReadWrite) {
         QSqlQuery q(db_);
         ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && exec(q, MemoryStatesTable) &&
-             q.prepare(QStringLiteral("DELETE FROM memory_states WHERE pool_id = "
+             exec(q, StaleStatesTable) &&
+             q.prepare(QStringLiteral("DELETE FROM stale_states WHERE pool_id = "
                                       "(SELECT id FROM pools WHERE path = ?)"));
+        if (ok) {
+            q.addBindValue(historyPoolPath(poolPath));
+            ok = q.exec() && q.prepare(QStringLiteral("DELETE FROM memory_states WHERE pool_id = "
+                                                      "(SELECT id FROM pools WHERE path = ?)"));
+        }
         if (ok) {
             q.addBindValue(historyPoolPath(poolPath));
             ok = q.exec() && q.prepare(QStringLiteral("DELETE FROM pools WHERE path = ?"));
@@ -1187,6 +1201,7 @@ bool SqlHistory::forgetAll()
         QSqlQuery q(db_);
         // Children first, so no cascade has to look anything up.
         ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && exec(q, MemoryStatesTable) &&
+             exec(q, StaleStatesTable) && exec(q, QStringLiteral("DELETE FROM stale_states")) &&
              exec(q, QStringLiteral("DELETE FROM memory_states")) &&
              exec(q, QStringLiteral("DELETE FROM answers")) &&
              exec(q, QStringLiteral("DELETE FROM question_counts")) &&
@@ -1280,10 +1295,10 @@ bool SqlHistory::statesValid(QSqlQuery& q, bool* valid)
 {
     *valid = false;
     if (!exec(q, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                "name IN ('memory_states', 'schedule_meta')")) ||
+                                "name IN ('memory_states', 'schedule_meta', 'stale_states')")) ||
         !q.next())
         return false;
-    const bool tables = q.value(0).toInt() == 2;
+    const bool tables = q.value(0).toInt() == 3;
     q.finish();
     if (!tables)
         return true;
@@ -1292,6 +1307,37 @@ bool SqlHistory::statesValid(QSqlQuery& q, bool* valid)
     *valid = q.next() && q.value(0).toString() == scheduleKey();
     q.finish();
     return !q.lastError().isValid();
+}
+
+// The questions marked stale, of one pool (pool 0: of every pool), by pool.
+bool SqlHistory::staleStates(QSqlQuery& q, qint64 pool, QHash<qint64, QList<QuestionIdentity>>* out)
+{
+    out->clear();
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT pool_id, identity FROM stale_states %1")
+                       .arg(pool != 0 ? QStringLiteral("WHERE pool_id = ?") : QString())))
+        return false;
+    if (pool != 0)
+        q.addBindValue(pool);
+    if (!q.exec())
+        return false;
+    while (q.next())
+        (*out)[q.value(0).toLongLong()] << q.value(1).toLongLong();
+    const bool ok = !q.lastError().isValid();
+    q.finish();
+    return ok;
+}
+
+bool SqlHistory::markStale(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities)
+{
+    if (identities.isEmpty())
+        return true;
+    if (!q.prepare(QStringLiteral("INSERT OR IGNORE INTO stale_states(pool_id, identity) "
+                                  "SELECT ?, value FROM json_each(CAST(? AS TEXT))")))
+        return false;
+    q.addBindValue(pool);
+    q.addBindValue(identityList(identities));
+    return q.exec();
 }
 
 bool SqlHistory::replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities,
@@ -1408,19 +1454,24 @@ bool SqlHistory::rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionId
     if (pool != 0 && identities.isEmpty())
         return true;
     std::vector<MemoryRow> rows;
-    if (!exec(q, MemoryStatesTable) || !exec(q, ScheduleMetaTable) || !replayLog(q, pool, identities, &rows))
+    if (!exec(q, MemoryStatesTable) || !exec(q, ScheduleMetaTable) || !exec(q, StaleStatesTable) ||
+        !replayLog(q, pool, identities, &rows))
         return false;
     if (pool == 0) {
-        if (!exec(q, QStringLiteral("DELETE FROM memory_states")))
+        if (!exec(q, QStringLiteral("DELETE FROM memory_states")) ||
+            !exec(q, QStringLiteral("DELETE FROM stale_states")))
             return false;
     } else {
-        if (!q.prepare(QStringLiteral("DELETE FROM memory_states WHERE pool_id = ? AND identity IN "
-                                      "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
-            return false;
-        q.addBindValue(pool);
-        q.addBindValue(identityList(identities));
-        if (!q.exec())
-            return false;
+        for (const QString& table : {QStringLiteral("memory_states"), QStringLiteral("stale_states")}) {
+            if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE pool_id = ? AND identity IN "
+                                          "(SELECT value FROM json_each(CAST(? AS TEXT)))")
+                               .arg(table)))
+                return false;
+            q.addBindValue(pool);
+            q.addBindValue(identityList(identities));
+            if (!q.exec())
+                return false;
+        }
     }
     if (!writeStates(q, rows))
         return false;
@@ -1435,7 +1486,8 @@ bool SqlHistory::rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionId
 
 // Inside the recording's transaction, after the attempt's answers are in. An attempt that is the
 // newest review of each of its questions moves their states on; anything else (the same test
-// evaluated again, an evaluation older than a question's last review) is replayed from the log.
+// evaluated again, an evaluation older than a question's last review) marks them stale, to be
+// replayed from the log when they are next read.
 bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnapshot& s,
                                  const std::vector<QuestionIdentity>& identities, bool replaced,
                                  const QList<QuestionIdentity>& before)
@@ -1467,31 +1519,40 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
     if (replaced) {
         QList<QuestionIdentity> affected = before;
         affected += ids;
-        return rebuildStates(q, pool, affected);
+        return markStale(q, pool, affected);
     }
-
+    // The states of the attempt's questions, and which are stale: those stay so, their states are
+    // not what the log says.
+    QSet<QuestionIdentity> stale;
     q.setForwardOnly(true);
-    if (!q.prepare(
-            QStringLiteral("SELECT identity, stability, difficulty, last_day, due_day, reviews, last_ms "
-                           "FROM memory_states WHERE pool_id = ? AND identity IN "
-                           "(SELECT value FROM json_each(CAST(? AS TEXT)))")))
+    if (!q.prepare(QStringLiteral(
+            "SELECT j.value, m.identity IS NOT NULL, s.identity IS NOT NULL, m.stability, m.difficulty, "
+            "m.last_day, m.due_day, m.reviews, m.last_ms FROM json_each(CAST(? AS TEXT)) j "
+            "LEFT JOIN memory_states m ON m.pool_id = ? AND m.identity = j.value "
+            "LEFT JOIN stale_states s ON s.pool_id = ? AND s.identity = j.value")))
         return false;
-    q.addBindValue(pool);
     q.addBindValue(identityList(ids));
+    q.addBindValue(pool);
+    q.addBindValue(pool);
     if (!q.exec())
         return false;
     QHash<QuestionIdentity, MemoryRow> known;
     known.reserve(ids.size());
     while (q.next()) {
+        const QuestionIdentity identity = q.value(0).toLongLong();
+        if (q.value(2).toInt() != 0)
+            stale.insert(identity);
+        if (q.value(1).toInt() == 0)
+            continue;
         MemoryRow r;
         r.pool = pool;
-        r.identity = q.value(0).toLongLong();
-        r.stability = q.value(1).toDouble();
-        r.difficulty = q.value(2).toDouble();
-        r.lastDay = q.value(3).toLongLong();
-        r.dueDay = q.value(4).toLongLong();
-        r.reviews = q.value(5).toInt();
-        r.lastMs = q.value(6).toLongLong();
+        r.identity = identity;
+        r.stability = q.value(3).toDouble();
+        r.difficulty = q.value(4).toDouble();
+        r.lastDay = q.value(5).toLongLong();
+        r.dueDay = q.value(6).toLongLong();
+        r.reviews = q.value(7).toInt();
+        r.lastMs = q.value(8).toLongLong();
         known.insert(r.identity, r);
     }
     if (q.lastError().isValid())
@@ -1515,7 +1576,7 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
         if (it != known.cend())
             state =
                 fsrs::ScheduledState{{it->stability, it->difficulty}, it->lastDay, it->dueDay, it->reviews};
-        bool ok = it == known.cend() || it->lastMs <= s.evaluatedAtMs;
+        bool ok = !stale.contains(identity) && (it == known.cend() || it->lastMs <= s.evaluatedAtMs);
         for (std::size_t k = i; ok && k < end; ++k) {
             try {
                 state = fsrs::schedule(state, day, reviews[k].grade, *model_);
@@ -1530,7 +1591,7 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
             replay << identity;
         i = end;
     }
-    return writeStates(q, rows) && rebuildStates(q, pool, replay);
+    return writeStates(q, rows) && markStale(q, pool, replay);
 }
 
 qint64 SqlHistory::poolId(const QString& poolPath, SqlFailure* failure)
@@ -1575,12 +1636,28 @@ bool SqlHistory::currentStates(qint64 pool, std::vector<MemoryRow>* out, SqlFail
     };
     QSqlQuery q(db_);
     bool valid = false;
-    if (version_ >= 3 && !statesValid(q, &valid))
+    QHash<qint64, QList<QuestionIdentity>> stale;
+    if (version_ >= 3 && (!statesValid(q, &valid) || (valid && !staleStates(q, pool, &stale))))
         return fail(q);
+    if (!stale.isEmpty())
+        valid = false;
     if (!valid && state_ == State::ReadWrite) {
         // Rebuilt under the write lock; another copy may have done it meanwhile.
-        bool ok = exec(q, QStringLiteral("BEGIN IMMEDIATE")) && statesValid(q, &valid) &&
-                  (valid || rebuildStates(q, 0, {})) && exec(q, QStringLiteral("COMMIT"));
+        const auto rebuild = [&] {
+            if (!statesValid(q, &valid))
+                return false;
+            if (!valid)
+                return rebuildStates(q, 0, {});
+            if (!staleStates(q, 0, &stale))
+                return false;
+            for (auto it = stale.cbegin(); it != stale.cend(); ++it) {
+                if (!rebuildStates(q, it.key(), it.value()))
+                    return false;
+            }
+            return true;
+        };
+        bool ok =
+            exec(q, QStringLiteral("BEGIN IMMEDIATE")) && rebuild() && exec(q, QStringLiteral("COMMIT"));
         if (!ok) {
             const SqlFailure f = failureOf(q);
             QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));

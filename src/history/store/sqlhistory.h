@@ -93,6 +93,8 @@ private:
     // Rebuilds the states of every pool (pool 0), or of these identities of one pool, from the log,
     // inside the caller's transaction.
     bool rebuildStates(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities);
+    bool staleStates(QSqlQuery& q, qint64 pool, QHash<qint64, QList<QuestionIdentity>>* out);
+    bool markStale(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities);
     bool replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdentity>& identities,
                    std::vector<MemoryRow>* out);
     bool writeStates(QSqlQuery& q, const std::vector<MemoryRow>& rows);
