@@ -14,7 +14,7 @@ struct CommandLine {
     // because it needs the application's names to find the data folder.
     bool listHistory = false;
     bool json = false;
-    std::string editFile;     // --edit FILE: the pool editor on FILE instead of the main window
+    std::string editFile; // --edit FILE: the pool editor on FILE instead of the main window
 };
 
 // Handles --help, --version, --check and --convert (which need no display), finds the pool file

@@ -76,7 +76,8 @@ int main(int argc, char** argv)
         } else {
             form.newPoolClick(file);
         }
-        QObject::connect(form.poolEditor(), &PoolEditor::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+        QObject::connect(form.poolEditor(), &PoolEditor::closed, &app, &QApplication::quit,
+                         Qt::QueuedConnection);
         return QApplication::exec();
     }
     brimlow::installStartupProbe(&form);

@@ -31,9 +31,9 @@
 #include <QVBoxLayout>
 
 #include "about/aboutbox.h"
-#include "editor/pooleditor.h"
 #include "app/settings.h"
 #include "app/startupprobe.h"
+#include "editor/pooleditor.h"
 #include "history/historydb.h"
 #include "history/historyrecorder.h"
 #include "history/historywindow.h"
@@ -799,8 +799,9 @@ void TForm1::offerReload()
         return;
     reloadPending = false;
     const QString path = run->poolPath();
-    if (dialogs().askYesNo(this, tr("The pool %1 was saved in the editor.\nLoad it again?")
-                                     .arg(QDir::toNativeSeparators(path))))
+    if (dialogs().askYesNo(
+            this,
+            tr("The pool %1 was saved in the editor.\nLoad it again?").arg(QDir::toNativeSeparators(path))))
         openPool(path);
 }
 

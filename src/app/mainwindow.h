@@ -194,8 +194,8 @@ private:
     HistoryRecorder* recorder = nullptr;
     ResumeFlow* resume = nullptr;     // keeps the running test for a restart, once enabled
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
-    PoolEditor* editor = nullptr;  // made at its first use
-    bool reloadPending = false;    // the pool on show was saved in the editor while a test ran
+    PoolEditor* editor = nullptr; // made at its first use
+    bool reloadPending = false;   // the pool on show was saved in the editor while a test ran
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;

@@ -381,7 +381,8 @@ bool PoolReport::hasError() const
 namespace {
 
 // The report of a load of `path`: what CheckPoolFile and CheckPoolBytes share.
-PoolReport reportOfLoad(const std::string& path, PoolState& state, const LoadResult& result, const LoadLog& log)
+PoolReport reportOfLoad(const std::string& path, PoolState& state, const LoadResult& result,
+                        const LoadLog& log)
 {
     PoolReport r;
     r.path = path;
