@@ -659,7 +659,7 @@
     </message>
     <message>
         <source>Replace &amp;with:</source>
-        <translation>Ersetzen &amp;durch:</translation>
+        <translation>Ersetzen d&amp;urch:</translation>
     </message>
     <message>
         <source>Match &amp;case</source>
@@ -806,12 +806,12 @@ Neu laden? Nein behält den Text des Editors; Speichern schreibt ihn dann über 
         <translation>Aktivieren, um zur Zeile zu gehen</translation>
     </message>
     <message>
-        <source>&amp;Findings: none</source>
-        <translation>&amp;Befunde: keine</translation>
+        <source>Fin&amp;dings: none</source>
+        <translation>Be&amp;funde: keine</translation>
     </message>
     <message>
-        <source>&amp;Findings: %1 errors, %2 warnings</source>
-        <translation>&amp;Befunde: %1 Fehler, %2 Warnungen</translation>
+        <source>Fin&amp;dings: %1 errors, %2 warnings</source>
+        <translation>Be&amp;funde: %1 Fehler, %2 Warnungen</translation>
     </message>
     <message>
         <source>Go to line</source>

@@ -622,8 +622,8 @@ void PoolEditor::showReport(brimlow::PoolReport r, quint64 gen)
     }
     const int warnings = static_cast<int>(report.findings.size()) - errors;
     findingsSummary->setText(report.findings.empty()
-                                 ? tr("&Findings: none")
-                                 : tr("&Findings: %1 errors, %2 warnings").arg(errors).arg(warnings));
+                                 ? tr("Fin&dings: none")
+                                 : tr("Fin&dings: %1 errors, %2 warnings").arg(errors).arg(warnings));
     recolouring = true; // colours are no edit
     highlighter->setFindings(lines);
     recolouring = false;

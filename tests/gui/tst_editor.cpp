@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include "app/commandline.h"
+#include "app/translations.h"
 #include "editor/pooleditor.h"
 #include "editor/poolhighlighter.h"
 #include "editor/questionpreview.h"
@@ -118,6 +120,8 @@ private slots:
     void otherFormatsOpenConverted();
     void mainWindowOffersReload();
     void openMenuAndCommandLine();
+    void accessibleAndKeys_data();
+    void accessibleAndKeys();
 };
 
 void TestEditor::highlighting_data()
@@ -585,6 +589,50 @@ void TestEditor::openMenuAndCommandLine()
     QVERIFY(cl.runWindow);
     QCOMPARE(cl.editFile, std::string("x.bml"));
     QVERIFY(cl.poolFile.empty());
+}
+
+void TestEditor::accessibleAndKeys_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en_US");
+    QTest::newRow("German") << QStringLiteral("de_DE");
+}
+
+// Every field has a name or a label tied to it, and no two labels or menus share an Alt key.
+void TestEditor::accessibleAndKeys()
+{
+    QFETCH(QString, locale);
+    const brimlow::Translations translations{QLocale(locale)};
+    EditorFixture fx;
+    const QString path = fx.write(QStringLiteral("p.bml"), "#1\r\nQ\r\n#2\r\n A: x\r\n");
+    QVERIFY(fx.editor.openFile(path));
+    QVERIFY(!fx.editor.editorText->accessibleName().isEmpty());
+    QVERIFY(!fx.editor.findingsList->accessibleName().isEmpty());
+    QVERIFY(!fx.editor.preview->previewText->accessibleName().isEmpty());
+    QCOMPARE(fx.editor.findingsSummary->buddy(), fx.editor.findingsList);
+    for (QLineEdit* field : {fx.editor.findText, fx.editor.replaceText}) {
+        bool labelled = false;
+        for (QLabel* l : fx.editor.findChildren<QLabel*>())
+            labelled = labelled || l->buddy() == field;
+        QVERIFY2(labelled, qPrintable(field->objectName()));
+    }
+    if (locale.startsWith(QLatin1String("de")))
+        QCOMPARE(fx.editor.findingsList->item(0)->text().section(u':', 0, 1),
+                 QStringLiteral("Zeile 1: Fehler"));
+
+    QStringList keys;
+    auto keyOf = [&](const QString& text) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < text.size())
+            keys << text.mid(amp + 1, 1).toLower();
+    };
+    for (QAction* menu : fx.editor.menuBar()->actions())
+        keyOf(menu->text());
+    for (QLabel* l : fx.editor.findChildren<QLabel*>())
+        keyOf(l->text());
+    for (QAbstractButton* b : fx.editor.findBar->findChildren<QAbstractButton*>())
+        keyOf(b->text());
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
 }
 
 QTEST_MAIN(TestEditor)
