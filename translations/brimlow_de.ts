@@ -810,10 +810,6 @@ Neu laden? Nein behält den Text des Editors; Speichern schreibt ihn dann über 
         <translation>Be&amp;funde: keine</translation>
     </message>
     <message>
-        <source>Fin&amp;dings: %1 errors, %2 warnings</source>
-        <translation>Be&amp;funde: %1 Fehler, %2 Warnungen</translation>
-    </message>
-    <message>
         <source>Go to line</source>
         <translation>Gehe zu Zeile</translation>
     </message>
@@ -831,6 +827,26 @@ Neu laden? Nein behält den Text des Editors; Speichern schreibt ihn dann über 
             <numerusform>%n ersetzt.</numerusform>
             <numerusform>%n ersetzt.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Fin&amp;dings: %1, %2</source>
+        <translation>Be&amp;funde: %1, %2</translation>
+    </message>
+    <message>
+        <source>1 error</source>
+        <translation>1 Fehler</translation>
+    </message>
+    <message>
+        <source>%1 errors</source>
+        <translation>%1 Fehler</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>1 Warnung</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 Warnungen</translation>
     </message>
 </context>
 <context>

@@ -621,9 +621,12 @@ void PoolEditor::showReport(brimlow::PoolReport r, quint64 gen)
         item->setToolTip(tr("Activate to go to the line"));
     }
     const int warnings = static_cast<int>(report.findings.size()) - errors;
-    findingsSummary->setText(report.findings.empty()
-                                 ? tr("Fin&dings: none")
-                                 : tr("Fin&dings: %1 errors, %2 warnings").arg(errors).arg(warnings));
+    findingsSummary->setText(
+        report.findings.empty()
+            ? tr("Fin&dings: none")
+            : tr("Fin&dings: %1, %2")
+                  .arg(errors == 1 ? tr("1 error") : tr("%1 errors").arg(errors),
+                       warnings == 1 ? tr("1 warning") : tr("%1 warnings").arg(warnings)));
     recolouring = true; // colours are no edit
     highlighter->setFindings(lines);
     recolouring = false;

@@ -88,8 +88,10 @@ void PoolHighlighter::highlightBlock(const QString& text)
     QTextCharFormat underline;
     if (auto it = lines.find(currentBlock().blockNumber() + 1); it != lines.end()) {
         underline.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        underline.setUnderlineColor(it->second == brimlow::Severity::Error ? QColor(Qt::red)
-                                                                           : QColor(0xE0, 0x90, 0x00));
+        const bool error = it->second == brimlow::Severity::Error;
+        underline.setUnderlineColor(error ? QColor(Qt::red) : QColor(0xE0, 0x90, 0x00));
+        // A short line's underline is easily missed: its background tells too.
+        underline.setBackground(error ? QColor(0xFF, 0xE8, 0xE8) : QColor(0xFF, 0xF4, 0xD6));
         setFormat(0, static_cast<int>(text.size()), underline);
     }
     const int length = static_cast<int>(text.size());
