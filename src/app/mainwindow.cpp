@@ -985,6 +985,11 @@ void TForm1::historyClick()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The editor's unsaved changes would go with the program: it asks first, and may keep it open.
+    if (editor && editor->isVisible() && !editor->close()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         resume->discard(); // a test closed on purpose is not offered again

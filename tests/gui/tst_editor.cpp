@@ -561,6 +561,16 @@ void TestEditor::mainWindowOffersReload()
     addQuestion();
     QVERIFY(e->save());
     QVERIFY(fx.script.shown.isEmpty());
+
+    // Closing the program asks about the editor's unsaved changes, and Cancel keeps both open.
+    fx.f().show();
+    addQuestion();
+    fx.script.saveChoice = Dialogs::SaveChoice::Cancel;
+    QVERIFY(!fx.f().close());
+    QVERIFY(fx.f().isVisible() && e->isVisible());
+    QVERIFY(fx.script.shown.last().startsWith(QStringLiteral("unsaved: ")));
+    fx.script.saveChoice = Dialogs::SaveChoice::Discard;
+    QVERIFY(fx.f().close());
 }
 
 void TestEditor::openMenuAndCommandLine()
@@ -633,6 +643,12 @@ void TestEditor::accessibleAndKeys()
     for (QAbstractButton* b : fx.editor.findBar->findChildren<QAbstractButton*>())
         keyOf(b->text());
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    for (QAction* menu : fx.editor.menuBar()->actions()) {
+        keys.clear();
+        for (QAction* item : menu->menu()->actions())
+            keyOf(item->text());
+        QVERIFY2(QSet<QString>(keys.begin(), keys.end()).size() == keys.size(), qPrintable(keys.join(u' ')));
+    }
 }
 
 QTEST_MAIN(TestEditor)
