@@ -1376,7 +1376,7 @@ Neu laden?</translation>
     </message>
     <message>
         <source>due practice</source>
-        <translation type="unfinished"></translation>
+        <translation>fällige Übung</translation>
     </message>
 </context>
 <context>
