@@ -13,7 +13,7 @@ import sys
 
 # Unit: the units it may include (besides itself). "pictures-core" is the PNG decoder
 # (src/pictures/png*), "pictures" the rest of src/pictures. "testrun" is the test logic on Qt Core,
-# "windows" the test's windows above it (src/testrun/windows).
+# "windows" the test's windows above it (src/testrun/windows); "editor" the pool editor, beside them.
 ALLOWED = {
     "pool": set(),
     "random": set(),
@@ -28,6 +28,7 @@ ALLOWED = {
     "about": {"widgets", "pool"},
     "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files"},
     "history": {"pool", "learning", "widgets", "files"},
+    "editor": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files", "checker", "windows"},
     "resources": set(),
 }
 ALLOWED["app"] = set(ALLOWED)  # the top: everything

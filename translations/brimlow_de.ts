@@ -564,10 +564,327 @@
     </message>
 </context>
 <context>
+    <name>PoolEditor</name>
+    <message>
+        <source>Pool text</source>
+        <translation>Text des Pools</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
+    <message>
+        <source>UTF-8 with BOM</source>
+        <translation>UTF-8 mit BOM</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;New pool...</source>
+        <translation>&amp;Neuer Pool...</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Brimlow Files (*.bml)</source>
+        <translation>Brimlow-Dateien (*.bml)</translation>
+    </message>
+    <message>
+        <source>GIFT, Aiken and Moodle XML files (*.gift *.txt *.xml)</source>
+        <translation>GIFT-, Aiken- und Moodle-XML-Dateien (*.gift *.txt *.xml)</translation>
+    </message>
+    <message>
+        <source>All question files (*.bml *.gift *.txt *.xml)</source>
+        <translation>Alle Fragedateien (*.bml *.gift *.txt *.xml)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;as...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>E&amp;infügen</translation>
+    </message>
+    <message>
+        <source>&amp;Find...</source>
+        <translation>&amp;Suchen...</translation>
+    </message>
+    <message>
+        <source>R&amp;eplace...</source>
+        <translation>&amp;Ersetzen...</translation>
+    </message>
+    <message>
+        <source>Find &amp;next</source>
+        <translation>Wei&amp;tersuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Go to line...</source>
+        <translation>&amp;Gehe zu Zeile...</translation>
+    </message>
+    <message>
+        <source>F&amp;ind:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Replace &amp;with:</source>
+        <translation>Ersetzen d&amp;urch:</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>&amp;Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;all</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Ausblenden</translation>
+    </message>
+    <message>
+        <source>New pool</source>
+        <translation>Neuer Pool</translation>
+    </message>
+    <message>
+        <source>%1[*] - Pool editor</source>
+        <translation>%1[*] - Pool-Editor</translation>
+    </message>
+    <message>
+        <source>The new pool</source>
+        <translation>Der neue Pool</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved.
+Save them?</source>
+        <translation>%1 hat Änderungen, die nicht gespeichert sind.
+Sollen sie gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>Enciphered pools (.bmx) cannot be edited.</source>
+        <translation>Verschlüsselte Pools (.bmx) können nicht bearbeitet werden.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be converted into a pool:
+%2</source>
+        <translation>%1 kann nicht in einen Pool umgewandelt werden:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 was converted into the new pool %2, which is open now; the original is left as it was.</source>
+        <translation>%1 wurde in den neuen Pool %2 umgewandelt, der jetzt geöffnet ist; das Original bleibt, wie es war.</translation>
+    </message>
+    <message>
+        <source>(c) the author of this pool</source>
+        <translation>(c) der Autor dieses Pools</translation>
+    </message>
+    <message>
+        <source>Name of the pool</source>
+        <translation>Name des Pools</translation>
+    </message>
+    <message>
+        <source>10 minutes</source>
+        <translation>10 Minuten</translation>
+    </message>
+    <message>
+        <source>The first question?</source>
+        <translation>Die erste Frage?</translation>
+    </message>
+    <message>
+        <source>XA: a right answer (X in the first column marks it)</source>
+        <translation>XA: eine richtige Antwort (das X in der ersten Spalte markiert sie)</translation>
+    </message>
+    <message>
+        <source> B: a wrong answer</source>
+        <translation> B: eine falsche Antwort</translation>
+    </message>
+    <message>
+        <source> C: another wrong answer</source>
+        <translation> C: noch eine falsche Antwort</translation>
+    </message>
+    <message>
+        <source>A remark shown with the solution.</source>
+        <translation>Eine Bemerkung, die mit der Lösung gezeigt wird.</translation>
+    </message>
+    <message>
+        <source>new pool.bml</source>
+        <translation>neuer Pool.bml</translation>
+    </message>
+    <message>
+        <source>Save pool</source>
+        <translation>Pool speichern</translation>
+    </message>
+    <message>
+        <source>Written in Windows-1252, this text would be read as UTF-8 the next time.</source>
+        <translation>In Windows-1252 geschrieben, würde dieser Text beim nächsten Mal als UTF-8 gelesen.</translation>
+    </message>
+    <message>
+        <source>Windows-1252 cannot hold the character &quot;%1&quot;.</source>
+        <translation>Windows-1252 kann das Zeichen „%1“ nicht darstellen.</translation>
+    </message>
+    <message>
+        <source>Save the pool as UTF-8 instead?</source>
+        <translation>Den Pool stattdessen als UTF-8 speichern?</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program since it was opened here.
+Replace it with the text of the editor?</source>
+        <translation>%1 wurde von einem anderen Programm geändert, seit die Datei hier geöffnet wurde.
+Soll sie durch den Text des Editors ersetzt werden?</translation>
+    </message>
+    <message>
+        <source>%1 cannot be saved: %2</source>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 was removed; a save writes it again.</source>
+        <translation>%1 wurde entfernt; Speichern schreibt die Datei neu.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program.
+Load it again? No keeps the text of the editor; a save then writes it over the file.</source>
+        <translation>%1 wurde von einem anderen Programm geändert.
+Neu laden? Nein behält den Text des Editors; Speichern schreibt ihn dann über die Datei.</translation>
+    </message>
+    <message>
+        <source>error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Activate to go to the line</source>
+        <translation>Aktivieren, um zur Zeile zu gehen</translation>
+    </message>
+    <message>
+        <source>Fin&amp;dings: none</source>
+        <translation>Be&amp;funde: keine</translation>
+    </message>
+    <message>
+        <source>Go to line</source>
+        <translation>Gehe zu Zeile</translation>
+    </message>
+    <message>
+        <source>Line (1 to %1):</source>
+        <translation>Zeile (1 bis %1):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not found.</source>
+        <translation>„%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced.</source>
+        <translation>
+            <numerusform>%n ersetzt.</numerusform>
+            <numerusform>%n ersetzt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fin&amp;dings: %1, %2</source>
+        <translation>Be&amp;funde: %1, %2</translation>
+    </message>
+    <message>
+        <source>1 error</source>
+        <translation>1 Fehler</translation>
+    </message>
+    <message>
+        <source>%1 errors</source>
+        <translation>%1 Fehler</translation>
+    </message>
+    <message>
+        <source>1 warning</source>
+        <translation>1 Warnung</translation>
+    </message>
+    <message>
+        <source>%1 warnings</source>
+        <translation>%1 Warnungen</translation>
+    </message>
+</context>
+<context>
     <name>Printing</name>
     <message>
         <source>Printing is not available: %1</source>
         <translation>Drucken ist nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QuestionPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Question as the learner sees it</source>
+        <translation>Frage, wie der Lernende sie sieht</translation>
+    </message>
+    <message>
+        <source>The cursor is on no question.</source>
+        <translation>Der Cursor steht auf keiner Frage.</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2</source>
+        <translation>Frage %1 von %2</translation>
+    </message>
+    <message>
+        <source>Remark: %1</source>
+        <translation>Bemerkung: %1</translation>
+    </message>
+    <message>
+        <source>The picture %1 cannot be shown: %2</source>
+        <translation>Das Bild %1 kann nicht gezeigt werden: %2</translation>
+    </message>
+    <message>
+        <source>Picture %1</source>
+        <translation>Bild %1</translation>
     </message>
 </context>
 <context>
@@ -982,6 +1299,20 @@
         <source>Open Due questions (%1) to practise them</source>
         <translation>Öffnen Sie „Fällige Fragen“ (%1), um sie zu üben</translation>
     </message>
+    <message>
+        <source>Edit pool...</source>
+        <translation>Pool bearbeiten...</translation>
+    </message>
+    <message>
+        <source>New pool...</source>
+        <translation>Neuer Pool...</translation>
+    </message>
+    <message>
+        <source>The pool %1 was saved in the editor.
+Load it again?</source>
+        <translation>Der Pool %1 wurde im Editor gespeichert.
+Neu laden?</translation>
+    </message>
 </context>
 <context>
     <name>TForm2</name>
@@ -1239,10 +1570,6 @@
     <message>
         <source>Next due</source>
         <translation>Nächste Fälligkeit</translation>
-    </message>
-    <message>
-        <source>due practice</source>
-        <translation>Übung fälliger Fragen</translation>
     </message>
 </context>
 <context>

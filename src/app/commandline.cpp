@@ -18,6 +18,7 @@ constexpr std::string_view usage =
     "       brimlow --history [--json]\n"
     "       brimlow --due [--json]\n"
     "       brimlow --convert IN OUT [--aiken]\n"
+    "       brimlow --edit FILE\n"
     "\n"
     "A trainer for multiple-choice tests. FILE is a question pool (.bml) or a GIFT, Aiken or\n"
     "Moodle XML file to open at start.\n"
@@ -38,6 +39,8 @@ constexpr std::string_view usage =
     "                   history cannot be read)\n"
     "  --json           with --due: print them as JSON\n"
     "  --no-history     run without recording evaluations in the history\n"
+    "  --edit FILE      open FILE in the pool editor (a new pool when FILE does not exist; GIFT,\n"
+    "                   Aiken and Moodle XML files are converted into a new .bml beside them)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -96,6 +99,17 @@ CommandLine ParseCommandLine(int argc, char** argv)
         cl.runWindow = false;
         cl.listDue = true;
         cl.json = args.size() == 2;
+        return cl;
+    }
+    if (first == "--edit") {
+        if (args.size() == 2 && !args[1].empty()) {
+            cl.editFile = args[1];
+            return cl;
+        }
+        write(stderr, "brimlow: --edit needs one FILE\n");
+        write(stderr, usage);
+        cl.runWindow = false;
+        cl.exitCode = 2;
         return cl;
     }
     if (first == "--no-history") {

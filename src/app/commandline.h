@@ -16,9 +16,10 @@ struct CommandLine {
     // --due: print each pool's due and new questions (as JSON with --json) and exit; main() does it.
     bool listDue = false;
     bool json = false;
+    std::string editFile; // --edit FILE: the pool editor on FILE instead of the main window
 };
 
 // Handles --help, --version, --check and --convert (which need no display), finds the pool file
-// and reads --history, --due, --json and --no-history.
+// and reads --history, --due, --json, --no-history and --edit.
 // Writes to stdout and stderr itself.
 CommandLine ParseCommandLine(int argc, char** argv);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/startupprobe.h"
 #include "app/translations.h"
+#include "editor/pooleditor.h"
 #include "history/historydb.h"
 #include "history/historyprint.h"
 #include "widgets/icons.h"
@@ -67,6 +69,20 @@ int main(int argc, char** argv)
     QApplication::setFont(TForm1::windowFont());
     TForm1 form;
     form.setHistoryRecording(cl.recordHistory);
+    if (!cl.editFile.empty()) {
+        // The editor alone; the program ends when it is closed.
+        QApplication::setFont(applicationFont);
+        const QString file = QString::fromLocal8Bit(cl.editFile.c_str());
+        if (QFileInfo::exists(file)) {
+            if (!form.editPool(file))
+                return 1;
+        } else {
+            form.newPoolClick(file);
+        }
+        QObject::connect(form.poolEditor(), &PoolEditor::closed, &app, &QApplication::quit,
+                         Qt::QueuedConnection);
+        return QApplication::exec();
+    }
     brimlow::installStartupProbe(&form);
     // After the first paint, in this order: the boxes in the application's font, the pool's own
     // box, the offer to resume a test that was cut off, then the count of due questions.

@@ -36,6 +36,7 @@
 #include "app/settings.h"
 #include "app/startupprobe.h"
 #include "history/duewindow.h"
+#include "editor/pooleditor.h"
 #include "history/historydb.h"
 #include "history/historyrecorder.h"
 #include "history/historywindow.h"
@@ -188,6 +189,12 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
         giveRetention();
     });
     connect(run.get(), &TestRun::evaluated, recorder, &HistoryRecorder::evaluated);
+    // A reload offered while the test ran comes once it is evaluated; another pool drops it.
+    connect(run.get(), &TestRun::evaluated, this, [this] {
+        if (reloadPending)
+            QMetaObject::invokeMethod(this, &TForm1::offerReload, Qt::QueuedConnection);
+    });
+    connect(run.get(), &TestRun::poolChanged, this, [this] { reloadPending = false; });
     connect(run.get(), &TestRun::poolChanged, this, [this] {
         if (history)
             history->setPool(run->poolPath(), QString::fromStdString(state().PoolName),
@@ -748,7 +755,79 @@ void TForm1::fillRecentMenu()
         QAction* a = recent->addAction(QDir::toNativeSeparators(path));
         connect(a, &QAction::triggered, this, [this, path] { openRecentPool(path); });
     }
-    recent->setEnabled(!recent->isEmpty());
+    // The editor's commands follow the recent pools.
+    if (!recent->isEmpty())
+        recent->addSeparator();
+    QAction* edit = recent->addAction(tr("Edit pool..."));
+    edit->setObjectName(QStringLiteral("editPoolAction"));
+    connect(edit, &QAction::triggered, this, &TForm1::editPoolClick);
+    QAction* create = recent->addAction(tr("New pool..."));
+    create->setObjectName(QStringLiteral("newPoolAction"));
+    connect(create, &QAction::triggered, this, [this] { newPoolClick(); });
+}
+
+PoolEditor* TForm1::ensureEditor()
+{
+    if (!editor) {
+        editor = new PoolEditor(dialogs(), FontDialog1Font, this);
+        editor->setFont(windowFont());
+        connect(editor, &PoolEditor::saved, this, &TForm1::editorSaved);
+    }
+    return editor;
+}
+
+bool TForm1::editPool(const QString& path)
+{
+    PoolEditor* e = ensureEditor();
+    if (!e->openFile(path))
+        return false;
+    e->show();
+    e->raise();
+    e->activateWindow();
+    return true;
+}
+
+void TForm1::editPoolClick()
+{
+    const QString stored = prefs->lastPoolFolder();
+    const QString folder = stored.isEmpty() ? QDir::currentPath() : stored;
+    const QString path = dialogs().openFileName(this, folder, openFilters(), QStringLiteral("bml"));
+    if (!path.isEmpty())
+        editPool(path);
+}
+
+void TForm1::newPoolClick(const QString& path)
+{
+    PoolEditor* e = ensureEditor();
+    if (!e->newPool(path))
+        return;
+    e->show();
+    e->raise();
+    e->activateWindow();
+}
+
+void TForm1::editorSaved(const QString& path)
+{
+    const QString shown = run->poolPath();
+    if (shown.isEmpty() || QFileInfo(shown).canonicalFilePath() != QFileInfo(path).canonicalFilePath())
+        return;
+    reloadPending = true;
+    // A running test is not disturbed: the offer waits for its evaluation.
+    if (state().Started && !run->lastEvaluation())
+        return;
+    offerReload();
+}
+
+void TForm1::offerReload()
+{
+    if (!reloadPending)
+        return;
+    reloadPending = false;
+    const QString path = run->poolPath();
+    if (dialogs().askYesNo(
+            this,
+            tr("The pool %1 was saved in the editor.\nLoad it again?").arg(QDir::toNativeSeparators(path))))
+        openPool(path);
 }
 
 void TForm1::showSettingsWarning()
@@ -1028,6 +1107,11 @@ void TForm1::showHeldNotices()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // The editor's unsaved changes would go with the program: it asks first, and may keep it open.
+    if (editor && editor->isVisible() && !editor->close()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         resume->discard(); // a test closed on purpose is not offered again

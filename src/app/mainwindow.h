@@ -36,6 +36,7 @@ class HistoryDb;
 class HistoryRecorder;
 class ResumeFlow;
 class QMenu;
+class PoolEditor;
 
 // The main window: its widgets and their wiring. The test itself runs in TestRun, which sees the
 // window only through the TestView interface; the handlers here gather what the controls hold and
@@ -93,6 +94,19 @@ public:
     void openRecentPool(const QString& path);
     QMenu* recentMenu() const { return recent; }
     QFont questionFont() const { return FontDialog1Font; }
+
+    // Our addition: the pool editor (Open's menu: "Edit pool...", "New pool..."; --edit FILE).
+    // Opens `path` in the editor, made on first use; false when it was not opened.
+    bool editPool(const QString& path);
+    // "Edit pool...": the open dialog, then editPool.
+    void editPoolClick();
+    // "New pool...": the editor with a short template; `path`, when given, is where Save writes it.
+    void newPoolClick(const QString& path = {});
+    PoolEditor* poolEditor() const { return editor; }
+    // The editor saved `path`: when it is the pool on show, offers to load it again, or, while a
+    // test runs, once that test is evaluated.
+    void editorSaved(const QString& path);
+    bool reloadOfferPending() const { return reloadPending; }
 
     // --- handlers
     void FormCreate();
@@ -184,6 +198,8 @@ private:
     void offerResumeWhenIdle();
     void showHeldNotices();
     void giveRetention();
+    PoolEditor* ensureEditor();
+    void offerReload();
     QLabel* panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
 
     std::unique_ptr<Dialogs> dlg;
@@ -203,6 +219,8 @@ private:
     HistoryRecorder* recorder = nullptr;
     ResumeFlow* resume = nullptr;     // keeps the running test for a restart, once enabled
     QFont FontDialog1Font;  // the font dialog's font, kept between uses
+    PoolEditor* editor = nullptr; // made at its first use
+    bool reloadPending = false;   // the pool on show was saved in the editor while a test ran
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;

@@ -378,19 +378,14 @@ bool PoolReport::hasError() const
     return std::ranges::any_of(findings, [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
-PoolReport CheckPoolFile(const std::string& path)
+namespace {
+
+// The report of a load of `path`: what CheckPoolFile and CheckPoolBytes share.
+PoolReport reportOfLoad(const std::string& path, PoolState& state, const LoadResult& result,
+                        const LoadLog& log)
 {
     PoolReport r;
     r.path = path;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        r.findings.push_back({Severity::Error, 0, 0, "cannot open the file: it is a folder"});
-        return r;
-    }
-
-    auto state = std::make_unique<PoolState>(); // 500 entries: too big for the stack
-    LoadLog log;
-    const LoadResult result = LoadQuestionFile(*state, path, &log);
     switch (result.status) {
     case LoadStatus::CannotOpen:
         r.findings.push_back(
@@ -411,23 +406,48 @@ PoolReport CheckPoolFile(const std::string& path)
     }
 
     r.read = true;
-    r.copyright = state->PoolCopyright;
-    r.pool = state->PoolName;
-    r.time = state->PoolTime;
+    r.copyright = state.PoolCopyright;
+    r.pool = state.PoolName;
+    r.time = state.PoolTime;
     if (log.windows1252)
         r.findings.push_back({Severity::Warning, 0, 0,
                               "the file is not valid UTF-8, so it is read as Windows-1252; save it as "
                               "UTF-8 if its accented letters look wrong"});
 
-    ReportBuilder(r, *state, log).build();
-    // The pool goes with this function: its texts move into the report instead of being copied.
+    ReportBuilder(r, state, log).build();
+    // The pool goes with the caller: its texts move into the report instead of being copied.
     for (QuestionSummary& q : r.questions) {
-        q.text = std::move(state->Questions[q.number].Text);
-        q.remark = std::move(state->Questions[q.number].Remark);
+        q.text = std::move(state.Questions[q.number].Text);
+        q.remark = std::move(state.Questions[q.number].Remark);
     }
 
     std::ranges::stable_sort(r.findings, {}, &Finding::line);
     return r;
+}
+
+} // namespace
+
+PoolReport CheckPoolFile(const std::string& path)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        PoolReport r;
+        r.path = path;
+        r.findings.push_back({Severity::Error, 0, 0, "cannot open the file: it is a folder"});
+        return r;
+    }
+    auto state = std::make_unique<PoolState>(); // 500 entries: too big for the stack
+    LoadLog log;
+    const LoadResult result = LoadQuestionFile(*state, path, &log);
+    return reportOfLoad(path, *state, result, log);
+}
+
+PoolReport CheckPoolBytes(const std::string& path, std::string bytes)
+{
+    auto state = std::make_unique<PoolState>();
+    LoadLog log;
+    const LoadResult result = LoadQuestionFileBytes(*state, path, FileBytes{std::move(bytes), {}}, &log);
+    return reportOfLoad(path, *state, result, log);
 }
 
 PoolReport CheckReadPool(const std::string& path, const PoolState& s, std::vector<Finding> readerFindings,

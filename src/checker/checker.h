@@ -50,6 +50,10 @@ struct PoolReport {
 // folder of `path`, as the window resolves them. Never throws on a bad file.
 PoolReport CheckPoolFile(const std::string& path);
 
+// The same check of a pool's `bytes` as if they were the file `path` (an editor's text before it is
+// saved): the same loader, the same findings, pictures looked for beside `path`.
+PoolReport CheckPoolBytes(const std::string& path, std::string bytes);
+
 // Checks a pool that another format's reader made of `path`: its questions summarised as
 // CheckPoolFile does (lines from `questionLines`, where each question starts, 0 where unknown),
 // the checks that need no .bml lines (a right answer, the picture beside `path`),

@@ -141,6 +141,11 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+QImage LoadQuestionPicture(const std::string& poolFolder, const std::string& picture, QString& error)
+{
+    return loadPicture(picturePath(poolFolder, picture), error);
+}
+
 void ShowQuestionPicture(Dialogs& dialogs, QWidget* parent, const std::string& poolFolder,
                          const std::string& picture, const QRect& screenArea)
 {

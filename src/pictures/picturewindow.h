@@ -26,6 +26,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A question's picture (a name relative to the pool's folder) as the picture window shows it; a
+// null image and the words of the error box when it cannot be opened or read.
+QImage LoadQuestionPicture(const std::string& poolFolder, const std::string& picture, QString& error);
+
 // Loads a question's picture (a name relative to the pool's folder) and shows it in the picture
 // window through `dialogs`; an error box when it cannot be opened or read. Nothing for an empty name.
 void ShowQuestionPicture(Dialogs& dialogs, QWidget* parent, const std::string& poolFolder,

@@ -50,6 +50,19 @@ bool QtDialogs::askYesNo(QWidget* parent, const QString& text)
            QMessageBox::Yes;
 }
 
+Dialogs::SaveChoice QtDialogs::askSaveChanges(QWidget* parent, const QString& text)
+{
+    switch (showBox(parent, QMessageBox::Warning, {}, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 QString QtDialogs::openFileName(QWidget* parent, const QString& startFolder, const QStringList& filters,
                                 const QString& defaultSuffix)
 {

@@ -23,6 +23,9 @@ public:
     virtual void informationBox(QWidget* parent, const QString& text, const QString& caption = {}) = 0;
     // Information icon, Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Unsaved changes: Save, Discard or Cancel.
+    enum class SaveChoice { Save, Discard, Cancel };
+    virtual SaveChoice askSaveChanges(QWidget* parent, const QString& text) = 0;
     // File to open, or an empty string when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& startFolder, const QStringList& filters,
                                  const QString& defaultSuffix) = 0;
@@ -48,6 +51,7 @@ public:
     void errorBox(QWidget* parent, const QString& text) override;
     void informationBox(QWidget* parent, const QString& text, const QString& caption = {}) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    SaveChoice askSaveChanges(QWidget* parent, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& startFolder, const QStringList& filters,
                          const QString& defaultSuffix) override;
     QFont chooseFont(QWidget* parent, const QFont& initial) override;

@@ -390,7 +390,8 @@ void TestMainWindow::preferencesKept()
     QCOMPARE(script.lastOpenFolder, QFileInfo(a).absolutePath());
     QStringList entries;
     for (QAction* act : again.recentMenu()->actions())
-        entries << act->text();
+        if (!act->isSeparator() && act->objectName().isEmpty()) // the recent pools, not the editor's commands
+            entries << act->text();
     QCOMPARE(entries, QStringList({QDir::toNativeSeparators(fx.dir.filePath(QStringLiteral("b.bml"))),
                                    QDir::toNativeSeparators(a)}));
 }
@@ -416,7 +417,7 @@ void TestMainWindow::recentPools()
     f.recentMenu()->actions().at(1)->trigger();
     QCOMPARE(fx.script.shown, QStringList(QStringLiteral("message: ") + brimlow::Settings::vanishedPoolMessage(b)));
     QCOMPARE(f.settings().recentPools(), QStringList(a));
-    QCOMPARE(f.recentMenu()->actions().size(), 1);
+    QCOMPARE(f.recentMenu()->actions().size(), 4); // a, a separator, "Edit pool...", "New pool..."
     QCOMPARE(f.state().QuestionCount, 1);
 }
 

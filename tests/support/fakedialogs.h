@@ -28,6 +28,7 @@ public:
         QString saveFilterAnswer;                // filter the save dialog reports as chosen
         std::optional<int> numberAnswer;         // answer of askNumber; nullopt = cancel
         bool printAnswer = false;                // the print dialog: print or cancel
+        SaveChoice saveChoice = SaveChoice::Cancel; // answer to unsaved changes
     };
 
     explicit FakeDialogs(Script* script) : s(script) {}
@@ -43,6 +44,11 @@ public:
     {
         record(QStringLiteral("question: ") + text);
         return s->yesAnswer;
+    }
+    SaveChoice askSaveChanges(QWidget*, const QString& text) override
+    {
+        record(QStringLiteral("unsaved: ") + text);
+        return s->saveChoice;
     }
     QString openFileName(QWidget*, const QString& startFolder, const QStringList& filters,
                          const QString&) override
