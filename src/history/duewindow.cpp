@@ -11,8 +11,8 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPushButton>
-#include <QShortcut>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>

@@ -579,6 +579,9 @@ void TestHistorySchedule::commandLineDaysLater()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // faketime preloads its library ahead of AddressSanitizer's in the sanitizer build.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     const auto run = [&](const QString& when, const QStringList& args, QByteArray* out) {
         QProcess p;
         p.setProcessEnvironment(env);
