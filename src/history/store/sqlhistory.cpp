@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -1241,7 +1242,8 @@ struct StateKey {
 struct StateKeyHash {
     std::size_t operator()(const StateKey& k) const noexcept
     {
-        return std::hash<qint64>()(k.identity ^ (k.pool * qint64(0x9E3779B97F4A7C15ull)));
+        // Unsigned: the mixing product wraps instead of overflowing.
+        return std::hash<std::uint64_t>()(std::uint64_t(k.identity) ^ (std::uint64_t(k.pool) * 0x9E3779B97F4A7C15ull));
     }
 };
 
