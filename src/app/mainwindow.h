@@ -158,6 +158,9 @@ private:
     void placeWrongAnswers(QPoint position) override;
     void showWrongAnswers(const QStringList& lines, const QList<int>& questions) override;
     void hideWrongAnswers() override;
+    void showCertainty(bool shown) override;
+    void setCertainty(brimlow::Certainty certainty) override;
+    void showStudyNote(const QString& text, bool right) override;
 
     void buildControls();
     void setupDesktopIntegration();  // desktop.cpp: shortcuts, answer keys, names, tab order
@@ -209,6 +212,7 @@ private:
     QCheckBox* chance = nullptr;
     QLabel* flagMark = nullptr;  // "Flagged for review" beside the question's buttons
     QLabel* poolNote = nullptr;  // status bar: the pool on show is a retake or a practice
+    QLabel* studyNote = nullptr; // study mode's verdict on the question just left
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, StatusPanelCount> panels{};
     QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut
