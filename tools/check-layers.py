@@ -27,7 +27,7 @@ ALLOWED = {
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
     "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files", "learning"},
-    "history": {"pool", "widgets", "files", "learning"},
+    "history": {"pool", "widgets", "files", "learning", "testrun"},
     "resources": set(),
 }
 ALLOWED["app"] = set(ALLOWED)  # the top: everything

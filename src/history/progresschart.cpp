@@ -26,4 +26,16 @@ std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const Progress
     return plugin->makeChart(parent, names);
 }
 
+std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent, const CalibrationChartNames& names,
+                                                       QString& error)
+{
+    QString why;
+    ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
+    if (!plugin) {
+        error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
+        return nullptr;
+    }
+    return plugin->makeCalibrationChart(parent, names);
+}
+
 } // namespace brimlow

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -28,6 +29,26 @@ public:
                            qint64 fromMs, qint64 toMs, const QString& dateFormat) = 0;
 };
 
+// Ours: the history window's chart of how often the learner was right at each certainty, over the
+// last attempts that asked, with the range where each certainty pays best shaded.
+class CalibrationChart {
+public:
+    virtual ~CalibrationChart() = default;
+    virtual QWidget* widget() = 0;
+    // `attempts`: per attempt (oldest first), the share right (0 to 100) at "not sure", "fairly
+    // sure" and "sure"; below 0 where none was answered at that certainty. `overall`: the same for
+    // all of them together.
+    virtual void setAccuracy(const QList<QList<double>>& attempts, const QList<double>& overall,
+                             const QString& title) = 0;
+};
+
+struct CalibrationChartNames {
+    QStringList levels; // "Not sure", "Fairly sure", "Sure"
+    QString overall;    // the series of all attempts together
+    QString attempts;   // the marks of single attempts
+    QString bestRange;  // the shaded ranges
+};
+
 // The names of the two series, in the user's language.
 struct ProgressChartNames {
     QString whole;
@@ -39,16 +60,20 @@ class ProgressChartPlugin {
 public:
     virtual ~ProgressChartPlugin() = default;
     virtual std::unique_ptr<ProgressChart> makeChart(QWidget* parent, const ProgressChartNames& names) = 0;
+    virtual std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent,
+                                                                   const CalibrationChartNames& names) = 0;
 };
 
 // Makes a chart as a child of `parent`; nothing when the chart plugin cannot be loaded, and then
 // `error` tells why.
 std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names,
                                                  QString& error);
+std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent, const CalibrationChartNames& names,
+                                                       QString& error);
 
 } // namespace brimlow
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/1"
+#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/2"
 Q_DECLARE_INTERFACE(brimlow::ProgressChartPlugin, BRIMLOW_PROGRESS_CHART_PLUGIN_IID)

@@ -264,6 +264,7 @@ private slots:
     void commandLineListing();
     void printedForms();
     void migratesFromVersion1();
+    void migratesCertaintyFromVersion2();
 
     void unusableFileMovedAside_data();
     void unusableFileMovedAside();
@@ -807,6 +808,48 @@ void TestHistory::migratesFromVersion1()
     QVERIFY(log.kinds.isEmpty());
     Inspector in(dbPath());
     QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
+    checkCountsAgree(dbPath());
+}
+
+// A file of version 2 has no certainties: its attempts read as not asked, and new ones keep theirs.
+void TestHistory::migratesCertaintyFromVersion2()
+{
+    const QString poolPath =
+        QFileInfo(writePool(QStringLiteral("v2.bml"), QStringLiteral("Old"), plainQuestions(2))).absoluteFilePath();
+    auto s = loadPool(poolPath);
+    {
+        HistoryDb db(dbPath());
+        QVERIFY(db.record(wholeSnapshot(*s, poolPath, QStringLiteral("RW"), at(0))) != 0);
+    }
+    {
+        // Back to what version 2 wrote.
+        Inspector in(dbPath());
+        QVERIFY(in.run(QStringLiteral("ALTER TABLE answers DROP COLUMN certainty")));
+        QVERIFY(in.run(QStringLiteral("ALTER TABLE attempts DROP COLUMN certainty_asked")));
+        QVERIFY(in.run(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    std::vector<AttemptRow> rows = db.attempts(poolPath);
+    QCOMPARE(rows.size(), std::size_t(1));
+    QVERIFY(!rows[0].certaintyAsked);
+    brimlow::EvaluationSnapshot e = wholeSnapshot(*s, poolPath, QStringLiteral("RW"), at(1));
+    e.certaintyAsked = true;
+    e.questions[0].certainty = brimlow::Certainty::Sure;
+    e.questions[1].certainty = brimlow::Certainty::NotSure;
+    QVERIFY(db.record(e) != 0);
+    rows = db.attempts(poolPath);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QVERIFY(rows[0].certaintyAsked);
+    QVERIFY(!rows[1].certaintyAsked);
+    QVERIFY(log.kinds.isEmpty());
+    Inspector in(dbPath());
+    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
+    QCOMPARE(in.value(QStringLiteral("SELECT group_concat(certainty, '') FROM "
+                                     "(SELECT certainty FROM answers ORDER BY attempt_id, number)"))
+                 .toString(),
+             QStringLiteral("0031"));
     checkCountsAgree(dbPath());
 }
 

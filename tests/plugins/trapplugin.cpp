@@ -39,6 +39,11 @@ public:
     {
         return nullptr;
     }
+    std::unique_ptr<brimlow::CalibrationChart> makeCalibrationChart(QWidget*,
+                                                                    const brimlow::CalibrationChartNames&) override
+    {
+        return nullptr;
+    }
 };
 #endif
 

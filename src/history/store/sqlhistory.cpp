@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <string>
@@ -163,8 +164,16 @@ bool migrateTo2(QSqlQuery& q)
                                "GROUP BY t.pool_id, a.identity"));
 }
 
+// How sure the learner was of each answer, and whether the attempt asked at all: attempts of older
+// versions did not, and read as "not asked" (0).
+bool migrateToCertainty(QSqlQuery& q)
+{
+    return exec(q, QStringLiteral("ALTER TABLE attempts ADD COLUMN certainty_asked INTEGER NOT NULL DEFAULT 0")) &&
+           exec(q, QStringLiteral("ALTER TABLE answers ADD COLUMN certainty INTEGER NOT NULL DEFAULT 0"));
+}
+
 using Migration = bool (*)(QSqlQuery&);
-constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2};
+constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2, &migrateToCertainty};
 
 // The first line of the question that says something.
 QString firstLineOf(const QString& text)
@@ -420,6 +429,17 @@ bool SqlHistory::openReadOnly(const QString& why)
     return true;
 }
 
+bool SqlHistory::hasColumn(const QString& table, const QString& column)
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?")))
+        return false;
+    q.addBindValue(table);
+    q.addBindValue(column);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
 bool SqlHistory::findMissingTables(int version)
 {
     QSet<QString> present;
@@ -586,6 +606,7 @@ QByteArray answerRows(const EvaluationSnapshot& s, const std::vector<QuestionIde
                std::to_string(identities[i]) + ',' + std::to_string(verdictCode(o.verdict)) + ',' +
                (o.flagged ? '1' : '0') + ',';
         appendJsonString(out, o.answer.Answered != 0 ? letterString(o.answer.Chosen) : std::string());
+        out += ',' + std::to_string(static_cast<int>(o.certainty));
         out += ']';
     }
     out += ']';
@@ -740,21 +761,22 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
                                s.right,
                                percent,
                                orEmpty(qs(s.resultText)),
+                               s.certaintyAsked ? 1 : 0,
                                id != 0 ? id : pool};
     if (id != 0) {
         if (!run(QStringLiteral(
                      "UPDATE attempts SET pool_title = ?, pool_sha256 = ?, kind = ?, started_ms = ?, "
                      "evaluated_ms = ?, limit_minutes = ?, testing_mode = ?, random_order = ?, "
                      "show_interim = ?, question_count = ?, right_count = ?, percent = ?, "
-                     "result_text = ? WHERE id = ?"),
+                     "result_text = ?, certainty_asked = ? WHERE id = ?"),
                  attempt))
             return abort(q);
     } else {
         if (!run(QStringLiteral(
                      "INSERT INTO attempts(pool_title, pool_sha256, kind, started_ms, evaluated_ms, "
                      "limit_minutes, testing_mode, random_order, show_interim, question_count, "
-                     "right_count, percent, result_text, pool_id) "
-                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     "right_count, percent, result_text, certainty_asked, pool_id) "
+                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  attempt))
             return abort(q);
         id = q.lastInsertId().toLongLong();
@@ -773,8 +795,8 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
         // Each element is read once, not once per field.
         !run(QStringLiteral(
                  "WITH r(v) AS MATERIALIZED (SELECT value FROM json_each(CAST(? AS TEXT))) "
-                 "INSERT INTO answers(attempt_id, number, pool_number, identity, verdict, flagged, chosen) "
-                 "SELECT ?, v ->> 0, v ->> 1, v ->> 2, v ->> 3, v ->> 4, v ->> 5 FROM r"),
+                 "INSERT INTO answers(attempt_id, number, pool_number, identity, verdict, flagged, chosen, "
+                 "certainty) SELECT ?, v ->> 0, v ->> 1, v ->> 2, v ->> 3, v ->> 4, v ->> 5, v ->> 6 FROM r"),
              {answers, id}) ||
         !run(QStringLiteral("INSERT INTO question_counts(pool_id, identity, asked, missed, last_miss_ms) "
                             "SELECT ?, identity, count(*), sum(verdict <> 0), "
@@ -840,9 +862,13 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
             QStringLiteral(
                 "SELECT t.id, %1, t.pool_title, t.pool_sha256, t.kind, t.started_ms, t.evaluated_ms, "
                 "t.limit_minutes, t.testing_mode, t.random_order, t.show_interim, t.question_count, "
-                "t.right_count, t.percent, t.result_text FROM attempts t %2")
+                "t.right_count, t.percent, t.result_text, %3 FROM attempts t %2")
                 .arg(pools ? QStringLiteral("p.path") : QStringLiteral("''"),
-                     pools ? QStringLiteral("JOIN pools p ON p.id = t.pool_id ") : QString());
+                     pools ? QStringLiteral("JOIN pools p ON p.id = t.pool_id ") : QString(),
+                     // A file of an older version, only read, has no certainties.
+                     hasColumn(QStringLiteral("attempts"), QStringLiteral("certainty_asked"))
+                         ? QStringLiteral("t.certainty_asked")
+                         : QStringLiteral("0"));
         bool ok = false;
         const QString order = QStringLiteral("ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ? OFFSET ?");
         const bool attemptsLost = missingTables_.contains(QStringLiteral("attempts"));
@@ -878,6 +904,7 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
                 r.right = q.value(12).toInt();
                 r.percent = q.value(13).toDouble();
                 r.resultText = q.value(14).toString();
+                r.certaintyAsked = q.value(15).toInt() != 0;
                 out.push_back(std::move(r));
             }
         }
@@ -891,6 +918,44 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
     else if (error && failure.kind != Failure::None)
         *error = HistoryTexts::tr("The history cannot be read (%1).").arg(failure.why);
     act(failure, false);
+    flushNotices();
+    return out;
+}
+
+std::vector<CalibrationRow> SqlHistory::calibration(const QString& poolPath, int n)
+{
+    std::vector<CalibrationRow> out;
+    // A file of an older version, only read, has no certainties to show.
+    if (!ensureOpen() || !missingTables_.isEmpty() || !hasColumn(QStringLiteral("answers"), QStringLiteral("certainty"))) {
+        flushNotices();
+        return out;
+    }
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    // Answered questions only (verdict 2 is "not answered"); an answer without a certainty is "not sure".
+    const bool ok =
+        q.prepare(QStringLiteral(
+            "WITH last AS (SELECT t.id, t.evaluated_ms FROM attempts t JOIN pools p ON p.id = t.pool_id "
+            "WHERE p.path = ? AND t.certainty_asked <> 0 ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ?) "
+            "SELECT l.id, l.evaluated_ms, max(a.certainty, 1), count(*), sum(a.verdict = 0) "
+            "FROM last l JOIN answers a ON a.attempt_id = l.id WHERE a.verdict <> 2 "
+            "GROUP BY l.id, max(a.certainty, 1) ORDER BY l.evaluated_ms, l.id"));
+    if (ok) {
+        q.addBindValue(historyPoolPath(poolPath));
+        q.addBindValue(std::max(n, 0));
+    }
+    if (ok && q.exec()) {
+        qint64 attempt = 0;
+        while (q.next()) {
+            if (out.empty() || q.value(0).toLongLong() != attempt) {
+                attempt = q.value(0).toLongLong();
+                out.push_back({q.value(1).toLongLong(), {}, {}});
+            }
+            const int level = std::clamp(q.value(2).toInt(), 1, 3) - 1;
+            out.back().answered[std::size_t(level)] = q.value(3).toInt();
+            out.back().right[std::size_t(level)] = q.value(4).toInt();
+        }
+    }
     flushNotices();
     return out;
 }
