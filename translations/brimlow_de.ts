@@ -1142,6 +1142,33 @@
         <source>The chart cannot be shown: %1</source>
         <translation>Das Diagramm kann nicht angezeigt werden: %1</translation>
     </message>
+    <message>
+        <source>due practice</source>
+        <translation>Übung der fälligen Fragen</translation>
+    </message>
+    <message>
+        <source>All shown attempts</source>
+        <translation>Alle gezeigten Versuche</translation>
+    </message>
+    <message>
+        <source>One attempt</source>
+        <translation>Ein Versuch</translation>
+    </message>
+    <message>
+        <source>Pays best</source>
+        <translation>Lohnt am meisten</translation>
+    </message>
+    <message>
+        <source>Accuracy at each certainty</source>
+        <translation>Trefferquote je Sicherheit</translation>
+    </message>
+    <message numerus="yes">
+        <source>Right at each certainty, last %n attempt(s)</source>
+        <translation>
+            <numerusform>Richtig je Sicherheit, letzter %n Versuch</numerusform>
+            <numerusform>Richtig je Sicherheit, letzte %n Versuche</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TReview</name>

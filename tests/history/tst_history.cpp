@@ -43,6 +43,7 @@
 #include "support/fakedialogs.h"
 
 using namespace historyfixture;
+using brimlow::Certainty;
 using brimlow::PoolKind;
 
 namespace {
@@ -277,6 +278,7 @@ private slots:
     void twoCopiesRecord();
 
     void windowShowsHistory();
+    void windowCalibrationChart();
     void windowAllPools();
     void windowPagesLongHistory();
     void windowPractiseWeakest_data();
@@ -844,6 +846,12 @@ void TestHistory::migratesCertaintyFromVersion2()
     QVERIFY(rows[0].certaintyAsked);
     QVERIFY(!rows[1].certaintyAsked);
     QVERIFY(log.kinds.isEmpty());
+    // Only the attempt that asked counts for the calibration: "sure" right once, "not sure" wrong once.
+    const std::vector<CalibrationRow> calibration = db.calibration(poolPath, 10);
+    QCOMPARE(calibration.size(), std::size_t(1));
+    QCOMPARE(calibration[0].evaluatedAtMs, at(1));
+    QCOMPARE(calibration[0].answered, (std::array<int, 3>{1, 0, 1}));
+    QCOMPARE(calibration[0].right, (std::array<int, 3>{0, 0, 1}));
     Inspector in(dbPath());
     QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
     QCOMPARE(in.value(QStringLiteral("SELECT group_concat(certainty, '') FROM "
@@ -1239,6 +1247,32 @@ struct WindowFixture {
 };
 
 } // namespace
+
+// Beside the other chart once the pool has an attempt that asked how sure the learner was.
+void TestHistory::windowCalibrationChart()
+{
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    QVERIFY(!fx.child<QWidget>("calibrationChart")->isVisible());
+    brimlow::EvaluationSnapshot e = wholeSnapshot(*fx.a, fx.poolA, QStringLiteral("RRWWN"), at(100));
+    e.certaintyAsked = true;
+    const Certainty levels[] = {Certainty::Sure, Certainty::Sure, Certainty::Sure, Certainty::NotSure,
+                                Certainty::Sure};
+    for (std::size_t i = 0; i < e.questions.size(); ++i)
+        e.questions[i].certainty = levels[i];
+    QVERIFY(fx.db.record(e) != 0);
+    fx.window.showHistory();
+    auto* view = fx.child<QChartView>("calibrationChart");
+    QVERIFY(view->isVisible());
+    auto* overall = qobject_cast<QLineSeries*>(view->chart()->series().constLast());
+    QVERIFY(overall);
+    QCOMPARE(overall->count(), 2); // nothing at "fairly sure"
+    QCOMPARE(overall->at(0), QPointF(1, 0));
+    QCOMPARE(overall->at(1), QPointF(3, 200.0 / 3));
+    QVERIFY2(view->accessibleDescription().contains(
+                 QStringLiteral("Sure, but right only 66 % of the time: you were over-confident")),
+             qPrintable(view->accessibleDescription()));
+}
 
 void TestHistory::windowShowsHistory()
 {
