@@ -381,14 +381,14 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     chartView_->setMinimumHeight(220);
     chartView_->setAccessibleName(tr("Percentage over time"));
 
-    calibration_ = brimlow::makeCalibrationChart(
-        this,
-        {{CertaintyTexts::levelName(brimlow::Certainty::NotSure), CertaintyTexts::levelName(brimlow::Certainty::FairlySure),
-          CertaintyTexts::levelName(brimlow::Certainty::Sure)},
-         tr("All shown attempts"),
-         tr("One attempt"),
-         tr("Pays best")},
-        chartError);
+    calibration_ = brimlow::makeCalibrationChart(this,
+                                                 {{CertaintyTexts::levelName(brimlow::Certainty::NotSure),
+                                                   CertaintyTexts::levelName(brimlow::Certainty::FairlySure),
+                                                   CertaintyTexts::levelName(brimlow::Certainty::Sure)},
+                                                  tr("All shown attempts"),
+                                                  tr("One attempt"),
+                                                  tr("Pays best")},
+                                                 chartError);
     if (calibration_)
         calibrationView_ = calibration_->widget();
     else
@@ -598,12 +598,14 @@ void THistory::fillCalibration()
     QStringList said;
     for (std::size_t i = 0; i < 3; ++i) {
         overall << (answered[i] > 0 ? 100.0 * right[i] / answered[i] : -1);
-        said << CertaintyTexts::calibrationText(static_cast<brimlow::Certainty>(i + 1), {answered[i], right[i]});
+        said << CertaintyTexts::calibrationText(static_cast<brimlow::Certainty>(i + 1),
+                                                {answered[i], right[i]});
     }
     const QString title = tr("Right at each certainty, last %n attempt(s)", nullptr, int(rows.size()));
     if (calibration_)
         calibration_->setAccuracy(attempts, overall, title);
-    calibrationView_->setAccessibleDescription(title + QStringLiteral(": ") + said.join(QStringLiteral("; ")));
+    calibrationView_->setAccessibleDescription(title + QStringLiteral(": ") +
+                                               said.join(QStringLiteral("; ")));
 }
 
 void THistory::updateButtons()

@@ -93,7 +93,8 @@ QString CertaintyTexts::calibrationText(Certainty level, const brimlow::Certaint
     case Calibration::Calibrated:
         break;
     }
-    return tr("%1, and right %2 of the time: well judged").arg(name, percent(static_cast<int>(std::lround(p))));
+    return tr("%1, and right %2 of the time: well judged")
+        .arg(name, percent(static_cast<int>(std::lround(p))));
 }
 
 int CertaintyTexts::markOf(const brimlow::QuestionOutcome& q)

@@ -328,8 +328,8 @@ ResumeReadResult resumeFromJson(const QByteArray& json)
     s.timeOver = *timeOver;
     s.options = {*limit, *testing, *random, *interim, *noLimit};
     // Optional: files written before certainties and study mode were kept have none of them.
-    for (const auto& [key, value] : {std::pair{"certainty", &s.options.certainty},
-                                     std::pair{"studyMode", &s.options.studyMode}}) {
+    for (const auto& [key, value] :
+         {std::pair{"certainty", &s.options.certainty}, std::pair{"studyMode", &s.options.studyMode}}) {
         if (options.value(QLatin1String(key)).isUndefined())
             continue;
         const auto on = boolOf(options, key);

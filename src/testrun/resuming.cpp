@@ -65,7 +65,8 @@ bool TestRun::resumeTest(const brimlow::ResumeState& r)
     askCertainty = r.options.certainty;
     studyMode = r.options.studyMode && !r.options.testingMode;
     certainties.fill(brimlow::Certainty::NotAsked);
-    for (int k = 1; askCertainty && s.isLoadedQuestion(k) && static_cast<std::size_t>(k) <= r.certainties.size(); ++k)
+    for (int k = 1;
+         askCertainty && s.isLoadedQuestion(k) && static_cast<std::size_t>(k) <= r.certainties.size(); ++k)
         certainties[k] = static_cast<brimlow::Certainty>(r.certainties[static_cast<std::size_t>(k - 1)]);
     newTest();
     limitMinutes = r.options.limitMinutes;

@@ -54,12 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CertaintyScore, MeanOverEveryQuestionAndTalliesPerLevel)
 {
     const std::vector<MarkedAnswer> answers = {
-        {true, true, Certainty::Sure},        // +3
-        {true, false, Certainty::Sure},       // -6
-        {true, true, Certainty::FairlySure},  // +2
-        {true, false, Certainty::NotAsked},   //  0, counts at "not sure"
-        {true, true, Certainty::NotSure},     // +1
-        {false, false, Certainty::Sure},      //  0, not answered: in no tally
+        {true, true, Certainty::Sure},       // +3
+        {true, false, Certainty::Sure},      // -6
+        {true, true, Certainty::FairlySure}, // +2
+        {true, false, Certainty::NotAsked},  //  0, counts at "not sure"
+        {true, true, Certainty::NotSure},    // +1
+        {false, false, Certainty::Sure},     //  0, not answered: in no tally
     };
     const brimlow::CertaintyScore s = brimlow::scoreCertainty(answers);
     EXPECT_EQ(s.questions, 6);

@@ -113,8 +113,9 @@ void TestCertainty::offAsBefore()
 void TestCertainty::restoredByResume()
 {
     FakeTestFixture a;
-    const QString pool = a.writePool(QStringLiteral("pool.bml"),
-                                     FakeTestFixture::poolLines({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    const QString pool = a.writePool(
+        QStringLiteral("pool.bml"),
+        FakeTestFixture::poolLines({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     QVERIFY(a.open(pool));
     a.start(certaintyOn());
     a.run.nextClick();
@@ -122,7 +123,8 @@ void TestCertainty::restoredByResume()
     a.view.clickCertainty(Certainty::Sure);
     a.run.nextClick();
     a.view.clickCertainty(Certainty::FairlySure);
-    const brimlow::ResumeReadResult saved = brimlow::resumeFromJson(brimlow::resumeToJson(a.run.resumeState()));
+    const brimlow::ResumeReadResult saved =
+        brimlow::resumeFromJson(brimlow::resumeToJson(a.run.resumeState()));
     QCOMPARE(saved.status, brimlow::ResumeReadStatus::Ok);
     QVERIFY(saved.state.options.certainty);
     QCOMPARE(saved.state.certainties, (std::vector<std::uint8_t>{3, 2, 0}));
@@ -142,8 +144,8 @@ void TestCertainty::restoredByResume()
 void TestCertainty::olderResumeFileNotAsked()
 {
     FakeTestFixture a;
-    const QString pool =
-        a.writePool(QStringLiteral("pool.bml"), FakeTestFixture::poolLines({QStringLiteral("A"), QStringLiteral("B")}));
+    const QString pool = a.writePool(QStringLiteral("pool.bml"),
+                                     FakeTestFixture::poolLines({QStringLiteral("A"), QStringLiteral("B")}));
     QVERIFY(a.open(pool));
     a.start(certaintyOn());
     a.run.nextClick();
@@ -172,9 +174,11 @@ void TestCertainty::olderResumeFileNotAsked()
 
     // Certainties of the wrong length or level make the file unreadable, as any damage does.
     o.insert(QStringLiteral("certainties"), QJsonArray{3});
-    QCOMPARE(brimlow::resumeFromJson(QJsonDocument(o).toJson()).status, brimlow::ResumeReadStatus::Unparseable);
+    QCOMPARE(brimlow::resumeFromJson(QJsonDocument(o).toJson()).status,
+             brimlow::ResumeReadStatus::Unparseable);
     o.insert(QStringLiteral("certainties"), QJsonArray{4, 0});
-    QCOMPARE(brimlow::resumeFromJson(QJsonDocument(o).toJson()).status, brimlow::ResumeReadStatus::Unparseable);
+    QCOMPARE(brimlow::resumeFromJson(QJsonDocument(o).toJson()).status,
+             brimlow::ResumeReadStatus::Unparseable);
 }
 
 void TestCertainty::studyMode()
@@ -233,18 +237,20 @@ void TestCertainty::calibrationTexts_data()
     QTest::addColumn<int>("answered");
     QTest::addColumn<int>("right");
     QTest::addColumn<QString>("text");
-    QTest::newRow("sure, 60 %") << 3 << 5 << 3 << "Sure, but right only 60 % of the time: you were over-confident";
+    QTest::newRow("sure, 60 %") << 3 << 5 << 3
+                                << "Sure, but right only 60 % of the time: you were over-confident";
     // 79.5 % is below 80 %: never shown rounded up to the border it missed.
-    QTest::newRow("sure, just below") << 3 << 200 << 159
-                                      << "Sure, but right only 79 % of the time: you were over-confident";
+    QTest::newRow("sure, just below")
+        << 3 << 200 << 159 << "Sure, but right only 79 % of the time: you were over-confident";
     QTest::newRow("sure, 80 %") << 3 << 5 << 4 << "Sure, and right 80 % of the time: well judged";
-    QTest::newRow("fairly sure, 90 %") << 2 << 10 << 9
-                                       << "Fairly sure, yet right 90 % of the time: you were under-confident";
-    QTest::newRow("fairly sure, 2 of 3") << 2 << 3 << 2 << "Fairly sure, and right 67 % of the time: well judged";
-    QTest::newRow("fairly sure, 1 of 2") << 2 << 2 << 1
-                                         << "Fairly sure, but right only 50 % of the time: you were over-confident";
-    QTest::newRow("not sure, 3 of 4") << 1 << 4 << 3
-                                      << "Not sure, yet right 75 % of the time: you were under-confident";
+    QTest::newRow("fairly sure, 90 %")
+        << 2 << 10 << 9 << "Fairly sure, yet right 90 % of the time: you were under-confident";
+    QTest::newRow("fairly sure, 2 of 3")
+        << 2 << 3 << 2 << "Fairly sure, and right 67 % of the time: well judged";
+    QTest::newRow("fairly sure, 1 of 2")
+        << 2 << 2 << 1 << "Fairly sure, but right only 50 % of the time: you were over-confident";
+    QTest::newRow("not sure, 3 of 4")
+        << 1 << 4 << 3 << "Not sure, yet right 75 % of the time: you were under-confident";
     QTest::newRow("not sure, 1 of 4") << 1 << 4 << 1 << "Not sure, and right 25 % of the time: well judged";
     QTest::newRow("never chosen") << 3 << 0 << 0 << "Sure: never chosen";
 }
@@ -263,7 +269,8 @@ void TestCertainty::scoreOfEvaluation()
     brimlow::CertaintyScore s;
     s.questions = 4;
     s.total = 5;
-    QCOMPARE(CertaintyTexts::scoreLine(s), QStringLiteral("Certainty-based score: +1.25 (range \u22126 to +3)"));
+    QCOMPARE(CertaintyTexts::scoreLine(s),
+             QStringLiteral("Certainty-based score: +1.25 (range \u22126 to +3)"));
     s.total = -3;
     QCOMPARE(CertaintyTexts::scoreText(s.mean()), QStringLiteral("\u22120.75"));
     QCOMPARE(CertaintyTexts::scoreText(0), QStringLiteral("0.00"));

@@ -58,7 +58,8 @@ void TestCertaintyWindow::optionDialog()
     fx.start([](Toption& o) {
         QCOMPARE(o.size(), QSize(463, 307));
         QCOMPARE(o.certainty->text(), QStringLiteral("Ask how sure I am"));
-        QCOMPARE(o.studyMode->text(), QStringLiteral("Show whether each answer is right as soon as I move on"));
+        QCOMPARE(o.studyMode->text(),
+                 QStringLiteral("Show whether each answer is right as soon as I move on"));
         QVERIFY(!o.certainty->isChecked());
         QVERIFY(!o.studyMode->isChecked());
         const QRect dialog(QPoint(0, 0), o.size());
@@ -182,10 +183,11 @@ void TestCertaintyWindow::reviewAndReport()
     QCOMPARE(review->reviewCertainty->text(), QStringLiteral("Sure, mark \u22126"));
 
     const QString report = EvaluationReport(review->snapshot()).document()->toPlainText();
-    for (const QString& part : {QStringLiteral("Certainty-based score: \u22121.00"), QStringLiteral("Pays best"),
-                                QStringLiteral("above 80 %"), QStringLiteral("1 of 2 right (50 %)"),
-                                QStringLiteral("Not sure, and right 0 % of the time: well judged"),
-                                QStringLiteral("Certainty: Sure, mark \u22126")})
+    for (const QString& part :
+         {QStringLiteral("Certainty-based score: \u22121.00"), QStringLiteral("Pays best"),
+          QStringLiteral("above 80 %"), QStringLiteral("1 of 2 right (50 %)"),
+          QStringLiteral("Not sure, and right 0 % of the time: well judged"),
+          QStringLiteral("Certainty: Sure, mark \u22126")})
         QVERIFY2(report.contains(part), qPrintable(part));
 }
 

@@ -817,7 +817,8 @@ void TestHistory::migratesFromVersion1()
 void TestHistory::migratesCertaintyFromVersion2()
 {
     const QString poolPath =
-        QFileInfo(writePool(QStringLiteral("v2.bml"), QStringLiteral("Old"), plainQuestions(2))).absoluteFilePath();
+        QFileInfo(writePool(QStringLiteral("v2.bml"), QStringLiteral("Old"), plainQuestions(2)))
+            .absoluteFilePath();
     auto s = loadPool(poolPath);
     {
         HistoryDb db(dbPath());

@@ -39,8 +39,8 @@ public:
     {
         return nullptr;
     }
-    std::unique_ptr<brimlow::CalibrationChart> makeCalibrationChart(QWidget*,
-                                                                    const brimlow::CalibrationChartNames&) override
+    std::unique_ptr<brimlow::CalibrationChart>
+    makeCalibrationChart(QWidget*, const brimlow::CalibrationChartNames&) override
     {
         return nullptr;
     }

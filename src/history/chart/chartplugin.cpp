@@ -151,7 +151,8 @@ public:
         QList<QPointF> marks;
         for (qsizetype a = 0; a < attempts.size(); ++a) {
             // Side by side within each column, oldest on the left.
-            const double offset = attempts.size() > 1 ? -0.3 + 0.6 * double(a) / double(attempts.size() - 1) : 0;
+            const double offset =
+                attempts.size() > 1 ? -0.3 + 0.6 * double(a) / double(attempts.size() - 1) : 0;
             for (qsizetype i = 0; i < attempts[a].size() && i < 3; ++i)
                 if (attempts[a][i] >= 0)
                     marks.append(QPointF(double(i) + 1 + offset, attempts[a][i]));
@@ -187,8 +188,8 @@ public:
     {
         return std::make_unique<ChartsProgressChart>(parent, names);
     }
-    std::unique_ptr<brimlow::CalibrationChart> makeCalibrationChart(QWidget* parent,
-                                                                    const brimlow::CalibrationChartNames& names) override
+    std::unique_ptr<brimlow::CalibrationChart>
+    makeCalibrationChart(QWidget* parent, const brimlow::CalibrationChartNames& names) override
     {
         return std::make_unique<ChartsCalibrationChart>(parent, names);
     }

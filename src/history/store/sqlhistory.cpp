@@ -168,12 +168,14 @@ bool migrateTo2(QSqlQuery& q)
 // versions did not, and read as "not asked" (0).
 bool migrateToCertainty(QSqlQuery& q)
 {
-    return exec(q, QStringLiteral("ALTER TABLE attempts ADD COLUMN certainty_asked INTEGER NOT NULL DEFAULT 0")) &&
+    return exec(q, QStringLiteral(
+                       "ALTER TABLE attempts ADD COLUMN certainty_asked INTEGER NOT NULL DEFAULT 0")) &&
            exec(q, QStringLiteral("ALTER TABLE answers ADD COLUMN certainty INTEGER NOT NULL DEFAULT 0"));
 }
 
 using Migration = bool (*)(QSqlQuery&);
-constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2, &migrateToCertainty};
+constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2,
+                                                                 &migrateToCertainty};
 
 // The first line of the question that says something.
 QString firstLineOf(const QString& text)
@@ -926,20 +928,20 @@ std::vector<CalibrationRow> SqlHistory::calibration(const QString& poolPath, int
 {
     std::vector<CalibrationRow> out;
     // A file of an older version, only read, has no certainties to show.
-    if (!ensureOpen() || !missingTables_.isEmpty() || !hasColumn(QStringLiteral("answers"), QStringLiteral("certainty"))) {
+    if (!ensureOpen() || !missingTables_.isEmpty() ||
+        !hasColumn(QStringLiteral("answers"), QStringLiteral("certainty"))) {
         flushNotices();
         return out;
     }
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     // Answered questions only (verdict 2 is "not answered"); an answer without a certainty is "not sure".
-    const bool ok =
-        q.prepare(QStringLiteral(
-            "WITH last AS (SELECT t.id, t.evaluated_ms FROM attempts t JOIN pools p ON p.id = t.pool_id "
-            "WHERE p.path = ? AND t.certainty_asked <> 0 ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ?) "
-            "SELECT l.id, l.evaluated_ms, max(a.certainty, 1), count(*), sum(a.verdict = 0) "
-            "FROM last l JOIN answers a ON a.attempt_id = l.id WHERE a.verdict <> 2 "
-            "GROUP BY l.id, max(a.certainty, 1) ORDER BY l.evaluated_ms, l.id"));
+    const bool ok = q.prepare(QStringLiteral(
+        "WITH last AS (SELECT t.id, t.evaluated_ms FROM attempts t JOIN pools p ON p.id = t.pool_id "
+        "WHERE p.path = ? AND t.certainty_asked <> 0 ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ?) "
+        "SELECT l.id, l.evaluated_ms, max(a.certainty, 1), count(*), sum(a.verdict = 0) "
+        "FROM last l JOIN answers a ON a.attempt_id = l.id WHERE a.verdict <> 2 "
+        "GROUP BY l.id, max(a.certainty, 1) ORDER BY l.evaluated_ms, l.id"));
     if (ok) {
         q.addBindValue(historyPoolPath(poolPath));
         q.addBindValue(std::max(n, 0));

@@ -40,7 +40,7 @@ public:
     QLabel* Label3 = nullptr;
     QCheckBox* zwischen = nullptr;
     QPushButton* BitBtn1 = nullptr;
-    QCheckBox* certainty = nullptr;   // made by addOurOptions
+    QCheckBox* certainty = nullptr; // made by addOurOptions
     QCheckBox* studyMode = nullptr;
     QLabel* studyModeNote = nullptr;
 

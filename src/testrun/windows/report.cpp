@@ -318,9 +318,9 @@ private:
         int row = 1;
         for (const brimlow::Certainty level :
              {brimlow::Certainty::NotSure, brimlow::Certainty::FairlySure, brimlow::Certainty::Sure}) {
-            const QStringList cells = {CertaintyTexts::levelName(level), CertaintyTexts::accuracyText(score.at(level)),
-                                       CertaintyTexts::rangeText(level),
-                                       CertaintyTexts::calibrationText(level, score.at(level))};
+            const QStringList cells = {
+                CertaintyTexts::levelName(level), CertaintyTexts::accuracyText(score.at(level)),
+                CertaintyTexts::rangeText(level), CertaintyTexts::calibrationText(level, score.at(level))};
             for (int col = 0; col < cells.size(); ++col)
                 table->cellAt(row, col).firstCursorPosition().insertText(cells[col], plain);
             ++row;
@@ -375,7 +375,8 @@ private:
         if (s.certaintyAsked) {
             text(QStringLiteral("   ") + EvaluationReport::tr("Certainty:") + QLatin1Char(' '), bold);
             text(EvaluationReport::tr("%1, mark %2")
-                     .arg(CertaintyTexts::levelName(q.certainty), CertaintyTexts::markText(CertaintyTexts::markOf(q))));
+                     .arg(CertaintyTexts::levelName(q.certainty),
+                          CertaintyTexts::markText(CertaintyTexts::markOf(q))));
         }
 
         if (!s.testingMode && !q.question.Remark.empty()) {

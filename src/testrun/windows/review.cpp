@@ -444,12 +444,14 @@ void TReview::showCurrent()
     reviewRemark->setText(remark ? toDisplayText(QString::fromStdString(q.question.Remark)).trimmed()
                                  : QString());
     reviewCertainty->setVisible(snap.certaintyAsked);
-    if (QWidget* caption = reviewCertainty->parentWidget()->findChild<QWidget*>(QStringLiteral("reviewCertaintyCaption")))
+    if (QWidget* caption =
+            reviewCertainty->parentWidget()->findChild<QWidget*>(QStringLiteral("reviewCertaintyCaption")))
         caption->setVisible(snap.certaintyAsked);
-    reviewCertainty->setText(snap.certaintyAsked ? tr("%1, mark %2")
-                                                       .arg(CertaintyTexts::levelName(q.certainty),
-                                                            CertaintyTexts::markText(CertaintyTexts::markOf(q)))
-                                                 : QString());
+    reviewCertainty->setText(snap.certaintyAsked
+                                 ? tr("%1, mark %2")
+                                       .arg(CertaintyTexts::levelName(q.certainty),
+                                            CertaintyTexts::markText(CertaintyTexts::markOf(q)))
+                                 : QString());
 
     const int position = static_cast<int>(shown.indexOf(q.number));
     reviewPosition->setVisible(filtered);
