@@ -135,11 +135,11 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     reviewRemark->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     reviewRemarkCaption->setBuddy(reviewRemark);
 
-    auto* certaintyCaption = new QLabel(tr("Certainty:"), questionArea);
-    certaintyCaption->setObjectName(QStringLiteral("reviewCertaintyCaption"));
+    reviewCertaintyCaption = new QLabel(tr("Certainty:"), questionArea);
+    reviewCertaintyCaption->setObjectName(QStringLiteral("reviewCertaintyCaption"));
     reviewCertainty = new QLabel(questionArea);
     reviewCertainty->setObjectName(QStringLiteral("reviewCertainty"));
-    certaintyCaption->setBuddy(reviewCertainty);
+    reviewCertaintyCaption->setBuddy(reviewCertainty);
 
     auto* facts = new QGridLayout;
     facts->setColumnStretch(1, 1);
@@ -147,7 +147,7 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     facts->addWidget(reviewVerdict, 0, 1);
     facts->addWidget(reviewRemarkCaption, 1, 0);
     facts->addWidget(reviewRemark, 1, 1);
-    facts->addWidget(certaintyCaption, 2, 0);
+    facts->addWidget(reviewCertaintyCaption, 2, 0);
     facts->addWidget(reviewCertainty, 2, 1);
 
     auto* areaLayout = new QVBoxLayout(questionArea);
@@ -444,9 +444,7 @@ void TReview::showCurrent()
     reviewRemark->setText(remark ? toDisplayText(QString::fromStdString(q.question.Remark)).trimmed()
                                  : QString());
     reviewCertainty->setVisible(snap.certaintyAsked);
-    if (QWidget* caption =
-            reviewCertainty->parentWidget()->findChild<QWidget*>(QStringLiteral("reviewCertaintyCaption")))
-        caption->setVisible(snap.certaintyAsked);
+    reviewCertaintyCaption->setVisible(snap.certaintyAsked);
     reviewCertainty->setText(snap.certaintyAsked
                                  ? tr("%1, mark %2")
                                        .arg(CertaintyTexts::levelName(q.certainty),

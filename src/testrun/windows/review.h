@@ -74,7 +74,8 @@ public:
     QCheckBox* reviewWrongOnly = nullptr;
     QCheckBox* reviewFlaggedOnly = nullptr;
     // Ours, shown only when the test asked how sure the learner was.
-    QCheckBox* confidentWrong = nullptr;    // "Only sure and wrong"
+    QCheckBox* confidentWrong = nullptr; // "Only sure and wrong"
+    QLabel* reviewCertaintyCaption = nullptr;
     QLabel* reviewCertainty = nullptr;      // the question's certainty and mark
     QLabel* reviewCertaintyScore = nullptr; // the score and the calibration of the whole test
     QPushButton* retakeButton = nullptr;
