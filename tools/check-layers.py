@@ -15,19 +15,19 @@ import sys
 # (src/pictures/png*), "pictures" the rest of src/pictures. "testrun" is the test logic on Qt Core,
 # "windows" the test's windows above it (src/testrun/windows); "editor" the pool editor, beside them.
 ALLOWED = {
-    "pool": set(),
+    "pool": {"learning"},
     "random": set(),
     "files": {"pool"},
     "learning": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
     "interchange": {"pool", "files"},
-    "testrun": {"pool", "random", "interchange", "files"},
+    "testrun": {"pool", "random", "interchange", "files", "learning"},
     "widgets": {"pool", "testrun"},
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
-    "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files"},
-    "history": {"pool", "learning", "widgets", "files"},
+    "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files", "learning"},
+    "history": {"pool", "widgets", "files", "learning", "testrun"},
     "editor": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files", "checker", "windows"},
     "resources": set(),
 }

@@ -18,6 +18,18 @@
         <source>Answer %1</source>
         <translation>Antwort %1</translation>
     </message>
+    <message>
+        <source>How sure?</source>
+        <translation>Wie sicher?</translation>
+    </message>
+    <message>
+        <source>How sure are you of this answer?</source>
+        <translation>Wie sicher sind Sie sich dieser Antwort?</translation>
+    </message>
+    <message>
+        <source>Key %1</source>
+        <translation>Taste %1</translation>
+    </message>
 </context>
 <context>
     <name>EvaluationReport</name>
@@ -170,6 +182,26 @@
     <message>
         <source>The report could not be printed on %1.</source>
         <translation>Der Bericht konnte nicht auf %1 gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>Certainty</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message>
+        <source>Pays best</source>
+        <translation>Lohnt am meisten</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Einschätzung</translation>
+    </message>
+    <message>
+        <source>Certainty:</source>
+        <translation>Sicherheit:</translation>
+    </message>
+    <message>
+        <source>%1, mark %2</source>
+        <translation>%1, Punkte %2</translation>
     </message>
 </context>
 <context>
@@ -1571,6 +1603,29 @@ Neu laden?</translation>
         <source>Next due</source>
         <translation>Nächste Fälligkeit</translation>
     </message>
+    <message>
+        <source>All shown attempts</source>
+        <translation>Alle gezeigten Versuche</translation>
+    </message>
+    <message>
+        <source>One attempt</source>
+        <translation>Ein Versuch</translation>
+    </message>
+    <message>
+        <source>Pays best</source>
+        <translation>Lohnt am meisten</translation>
+    </message>
+    <message>
+        <source>Accuracy at each certainty</source>
+        <translation>Trefferquote je Sicherheit</translation>
+    </message>
+    <message numerus="yes">
+        <source>Right at each certainty, last %n attempt(s)</source>
+        <translation>
+            <numerusform>Richtig je Sicherheit, letzter %n Versuch</numerusform>
+            <numerusform>Richtig je Sicherheit, letzte %n Versuche</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TReview</name>
@@ -1673,6 +1728,18 @@ Neu laden?</translation>
     <message>
         <source>not among the %1 shown</source>
         <translation>nicht unter den %1 angezeigten</translation>
+    </message>
+    <message>
+        <source>Certainty:</source>
+        <translation>Sicherheit:</translation>
+    </message>
+    <message>
+        <source>Only sure and wrong</source>
+        <translation>Nur sicher und falsch</translation>
+    </message>
+    <message>
+        <source>%1, mark %2</source>
+        <translation>%1, Punkte %2</translation>
     </message>
 </context>
 <context>
@@ -1835,6 +1902,14 @@ Zeit: %3</translation>
             <numerusform>Übung fälliger Fragen von %1: %n Fragen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Question %1: right.</source>
+        <translation>Frage %1: richtig.</translation>
+    </message>
+    <message>
+        <source>Question %1: wrong. The right answer: %2</source>
+        <translation>Frage %1: falsch. Die richtige Antwort: %2</translation>
+    </message>
 </context>
 <context>
     <name>Tfalsche</name>
@@ -1900,6 +1975,87 @@ Schaltfläche LÖSUNG ausgeblendet</translation>
     <message>
         <source>Fewer minutes</source>
         <translation>Weniger Minuten</translation>
+    </message>
+    <message>
+        <source>Ask how sure I am</source>
+        <translation>Fragen, wie sicher ich bin</translation>
+    </message>
+    <message>
+        <source>Show whether each answer is right as soon as I move on</source>
+        <translation>Beim Weitergehen gleich zeigen, ob die Antwort richtig ist</translation>
+    </message>
+    <message>
+        <source>Not with testing mode,
+which hides the solutions.</source>
+        <translation>Nicht im Prüfungsmodus,
+der die Lösungen verbirgt.</translation>
+    </message>
+    <message>
+        <source>Testing mode and study mode exclude each other.</source>
+        <translation>Prüfungsmodus und Lernmodus schließen einander aus.</translation>
+    </message>
+</context>
+<context>
+    <name>CertaintyTexts</name>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Not sure</source>
+        <translation>Nicht sicher</translation>
+    </message>
+    <message>
+        <source>Fairly sure</source>
+        <translation>Ziemlich sicher</translation>
+    </message>
+    <message>
+        <source>Sure</source>
+        <translation>Sicher</translation>
+    </message>
+    <message>
+        <source>Not given</source>
+        <translation>Nicht angegeben</translation>
+    </message>
+    <message>
+        <source>Certainty-based score: %1 (range %2 to %3)</source>
+        <translation>Sicherheitsbewertung: %1 (Spanne %2 bis %3)</translation>
+    </message>
+    <message>
+        <source>below %1</source>
+        <translation>unter %1</translation>
+    </message>
+    <message>
+        <source>above %1</source>
+        <translation>über %1</translation>
+    </message>
+    <message>
+        <source>%1–%2 %</source>
+        <translation>%1–%2 %</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>%1 of %2 right (%3)</source>
+        <translation>%1 von %2 richtig (%3)</translation>
+    </message>
+    <message>
+        <source>%1: never chosen</source>
+        <translation>%1: nie gewählt</translation>
+    </message>
+    <message>
+        <source>%1, but right only %2 of the time: you were over-confident</source>
+        <translation>%1, aber nur in %2 der Fälle richtig: Sie waren zu zuversichtlich</translation>
+    </message>
+    <message>
+        <source>%1, yet right %2 of the time: you were under-confident</source>
+        <translation>%1, doch in %2 der Fälle richtig: Sie waren zu vorsichtig</translation>
+    </message>
+    <message>
+        <source>%1, and right %2 of the time: well judged</source>
+        <translation>%1, und in %2 der Fälle richtig: gut eingeschätzt</translation>
     </message>
 </context>
 </TS>

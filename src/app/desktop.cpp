@@ -266,6 +266,9 @@ void TForm1::setupDesktopIntegration()
         order << answers->radio(j);
     for (int j = 1; j <= 8; ++j)
         order << answers->check(j);
+    // Ours: how sure, right after the answers.
+    for (int level = 1; level <= 3; ++level)
+        order << answers->sure(level);
     order << bild << loesung << remark << zwischen << SpinEdit1;
     order.removeAll(nullptr);
     for (QWidget* w : std::as_const(order)) {
@@ -316,6 +319,15 @@ void TForm1::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+    }
+    // Ours: 1, 2 and 3 pick how sure, while the certainty controls are on show.
+    if (key >= Qt::Key_1 && key <= Qt::Key_3 && modifiers == Qt::NoModifier && !typingInTextField() &&
+        answers->certaintyGroupBox()->isVisibleTo(this)) {
+        QAbstractButton* control = answers->sure(key - Qt::Key_1 + 1);
+        control->setFocus(Qt::ShortcutFocusReason);
+        control->click();
+        event->accept();
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }

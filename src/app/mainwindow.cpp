@@ -49,6 +49,7 @@
 #include "testrun/windows/review.h"
 #include "testrun/testrun.h"
 #include "testrun/windows/wronganswers.h"
+#include "widgets/accessibility.h"
 #include "widgets/dialogs.h"
 #include "widgets/icons.h"
 #include "widgets/spinedit.h"
@@ -365,6 +366,8 @@ void TForm1::buildControls()
     answers = new AnswerControls(body);
     place(answers->radioGroupBox(), "antworten", 8, 320, 105, 177);
     place(answers->checkGroupBox(), "antworten1", 8, 317, 105, 209);
+    // Ours: beside the answers, left of the question's buttons.
+    place(answers->certaintyGroupBox(), "certaintyGroup", 120, 352, 124, 82);
 
     // Labels placed by pixel do not grow with their text, so they get room for their longest text.
     Label1 = new QLabel(body);
@@ -404,6 +407,16 @@ void TForm1::buildControls()
         flagMark->setPalette(p);
     }
     flagMark->hide();
+
+    studyNote = new QLabel(body);
+    place(studyNote, "studyNote", 488, 338, 236, 66);
+    studyNote->setTextFormat(Qt::PlainText); // the pool's remark, never markup
+    studyNote->setWordWrap(true);
+    studyNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    studyNote->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    studyNote->setMargin(3);
+    exposeAsAlert(studyNote);
+    studyNote->hide();
 
     // --- status bar
     StatusBar1 = new QStatusBar(this);
@@ -462,6 +475,7 @@ void TForm1::buildControls()
     connect(SpinEdit1, &TSpinEdit::changed, this, &TForm1::SpinEdit1Change);
     connect(answers, &AnswerControls::toggled, run.get(), &TestRun::answerToggled);
     connect(answers, &AnswerControls::checkClicked, this, &TForm1::checkClick);
+    connect(answers, &AnswerControls::certaintyPicked, run.get(), &TestRun::certaintyClick);
     auto* nextFlagged = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right), this);
     nextFlagged->setObjectName(QStringLiteral("nextFlaggedShortcut"));
     connect(nextFlagged, &QShortcut::activated, this, &TForm1::nextFlaggedClick);
@@ -499,12 +513,39 @@ StartOptions TForm1::askStartOptions(const std::function<void(bool)>& randomChan
                                      const std::function<void(bool)>& interimChanged)
 {
     Toption option(this);
+    option.addOurOptions();
     connect(&option, &Toption::randomChanged, this, randomChanged);
     connect(&option, &Toption::interimChanged, this, interimChanged);
     dialogs().exec(option);
     // However the dialog ended, its closing speaks last.
     option.FormClose();
-    return {option.minutes(), option.testingMode()};
+    return {option.minutes(), option.testingMode(), option.certaintyAsked(), option.studyModeOn()};
+}
+
+void TForm1::showCertainty(bool shown)
+{
+    answers->showCertainty(shown);
+}
+
+void TForm1::setCertainty(brimlow::Certainty certainty)
+{
+    answers->setCertainty(certainty);
+}
+
+void TForm1::showStudyNote(const QString& text, bool right)
+{
+    if (text.isEmpty()) {
+        studyNote->hide();
+        studyNote->clear();
+        return;
+    }
+    QPalette p = studyNote->palette();
+    p.setColor(QPalette::WindowText, right ? QColor(0x1b, 0x6e, 0x20) : QColor(0xb0, 0x1c, 0x1c));
+    studyNote->setPalette(p);
+    studyNote->setText(text);
+    studyNote->setToolTip(text);
+    studyNote->show();
+    announce(studyNote);
 }
 
 void TForm1::showAnswerGroup(AnswerGroup group, int count)

@@ -189,6 +189,9 @@ private:
     void placeWrongAnswers(QPoint position) override;
     void showWrongAnswers(const QStringList& lines, const QList<int>& questions) override;
     void hideWrongAnswers() override;
+    void showCertainty(bool shown) override;
+    void setCertainty(brimlow::Certainty certainty) override;
+    void showStudyNote(const QString& text, bool right) override;
 
     void buildControls();
     void setupDesktopIntegration();  // desktop.cpp: shortcuts, answer keys, names, tab order
@@ -254,6 +257,7 @@ private:
     QLabel* flagMark = nullptr;  // "Flagged for review" beside the question's buttons
     QLabel* poolNote = nullptr;  // status bar: the pool on show is a retake or a practice
     QLabel* dueNote = nullptr;   // status bar: how many questions are due
+    QLabel* studyNote = nullptr; // study mode's verdict on the question just left
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, StatusPanelCount> panels{};
     QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut

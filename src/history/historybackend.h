@@ -28,6 +28,8 @@ public:
     virtual std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset,
                                              QString* error) = 0;
     virtual std::vector<ProgressPoint> progress(const QString& poolPath) = 0;
+    // The last `n` attempts of the pool that asked how sure the learner was, oldest first.
+    virtual std::vector<CalibrationRow> calibration(const QString& poolPath, int n) = 0;
     virtual std::vector<QuestionStats> hardest(const QString& poolPath) = 0;
     virtual QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
                                int n) = 0;
@@ -58,5 +60,5 @@ public:
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/3"
+#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/4"
 Q_DECLARE_INTERFACE(HistoryStorePlugin, BRIMLOW_HISTORY_STORE_PLUGIN_IID)

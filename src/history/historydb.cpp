@@ -92,6 +92,12 @@ std::vector<ProgressPoint> HistoryDb::progress(const QString& poolPath)
     return s ? s->progress(poolPath) : std::vector<ProgressPoint>();
 }
 
+std::vector<CalibrationRow> HistoryDb::calibration(const QString& poolPath, int n)
+{
+    HistoryBackend* s = store();
+    return s ? s->calibration(poolPath, n) : std::vector<CalibrationRow>();
+}
+
 std::vector<QuestionStats> HistoryDb::hardest(const QString& poolPath)
 {
     HistoryBackend* s = store();

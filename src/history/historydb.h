@@ -39,6 +39,8 @@ public:
                                      QString* error = nullptr);
     // The percentage of each attempt of that pool, oldest first.
     std::vector<ProgressPoint> progress(const QString& poolPath);
+    // The last `n` attempts of the pool that asked how sure the learner was, oldest first.
+    std::vector<CalibrationRow> calibration(const QString& poolPath, int n);
     // Questions of that pool asked at least once, highest miss rate first; equal rates: the most
     // recent miss first.
     std::vector<QuestionStats> hardest(const QString& poolPath);

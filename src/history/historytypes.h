@@ -5,11 +5,12 @@
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 #include "pool/evaluation.h"
 
 // The history file's schema version (SQLite's user_version).
-constexpr int HistorySchemaVersion = 3;
+constexpr int HistorySchemaVersion = 4;
 
 // A question's identity in the history: see HistoryDb::questionIdentity.
 using QuestionIdentity = qint64;
@@ -31,6 +32,7 @@ struct AttemptRow {
     int right = 0;
     double percent = 0;
     QString resultText;
+    bool certaintyAsked = false; // how sure the learner was was asked with each answer
 };
 
 struct ProgressPoint {
@@ -65,6 +67,14 @@ struct DueSummary {
     int newCount = 0;         // questions in the pool file now that were never answered
     int scheduled = 0;        // questions with a memory state
     double meanRecall = -1;   // mean predicted recall now of the scheduled questions; -1: none
+};
+
+// One attempt that asked how sure the learner was: at "not sure", "fairly sure" and "sure"
+// ([0] to [2]), the answers given and how many of them were right.
+struct CalibrationRow {
+    qint64 evaluatedAtMs = 0;
+    std::array<int, 3> answered{};
+    std::array<int, 3> right{};
 };
 
 // Something the user must be told once; the text is ready to show.

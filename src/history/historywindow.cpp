@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "history/progresschart.h"
+#include "testrun/certaintytext.h"
 #include "widgets/dialogs.h"
 
 using brimlow::PoolKind;
@@ -391,6 +392,22 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     chartView_->setMinimumHeight(220);
     chartView_->setAccessibleName(tr("Percentage over time"));
 
+    calibration_ = brimlow::makeCalibrationChart(this,
+                                                 {{CertaintyTexts::levelName(brimlow::Certainty::NotSure),
+                                                   CertaintyTexts::levelName(brimlow::Certainty::FairlySure),
+                                                   CertaintyTexts::levelName(brimlow::Certainty::Sure)},
+                                                  tr("All shown attempts"),
+                                                  tr("One attempt"),
+                                                  tr("Pays best")},
+                                                 chartError);
+    if (calibration_)
+        calibrationView_ = calibration_->widget();
+    else
+        calibrationView_ = new QLabel(chartError, this);
+    calibrationView_->setObjectName(QStringLiteral("calibrationChart"));
+    calibrationView_->setAccessibleName(tr("Accuracy at each certainty"));
+    calibrationView_->hide();
+
     practise_ = new QPushButton(tr("&Practise weakest..."), this);
     practise_->setObjectName(QStringLiteral("practiseWeakest"));
     practise_->setToolTip(tr("Start a test of the questions you miss most often"));
@@ -421,7 +438,11 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     lower->setSizes({620, 500});
     lower->setChildrenCollapsible(false);
     auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(chartView_);
+    auto* charts = new QSplitter(Qt::Horizontal, this);
+    charts->addWidget(chartView_);
+    charts->addWidget(calibrationView_);
+    charts->setChildrenCollapsible(false);
+    split->addWidget(charts);
     split->addWidget(lower);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
@@ -508,6 +529,7 @@ void THistory::refresh()
     table_->setColumnHidden(AttemptsModel::Pool, !everyPool);
     // The chart follows the pool on show, whatever the list shows.
     fillChart(poolPath_.isEmpty() ? std::vector<ProgressPoint>() : db_->progress(poolPath_));
+    fillCalibration();
     hardestModel_->setRows(poolPath_.isEmpty() ? std::vector<QuestionStats>() : db_->hardest(poolPath_),
                            identities_);
     if (!hadRows && attemptsModel_->rowCount() > 0) {
@@ -561,6 +583,40 @@ void THistory::fillChart(const std::vector<ProgressPoint>& progress)
             tr("%n attempt(s) from %1 to %2; the last one %3", nullptr, int(progress.size()))
                 .arg(dateTimeText(first), dateTimeText(last), percentText(progress.back().percent)));
     }
+}
+
+void THistory::fillCalibration()
+{
+    constexpr int LastAttempts = 10;
+    const std::vector<CalibrationRow> rows =
+        poolPath_.isEmpty() ? std::vector<CalibrationRow>() : db_->calibration(poolPath_, LastAttempts);
+    calibrationView_->setVisible(!rows.empty());
+    if (rows.empty())
+        return;
+    QList<QList<double>> attempts;
+    std::array<int, 3> answered{};
+    std::array<int, 3> right{};
+    for (const CalibrationRow& r : rows) {
+        QList<double> shares;
+        for (std::size_t i = 0; i < 3; ++i) {
+            shares << (r.answered[i] > 0 ? 100.0 * r.right[i] / r.answered[i] : -1);
+            answered[i] += r.answered[i];
+            right[i] += r.right[i];
+        }
+        attempts << shares;
+    }
+    QList<double> overall;
+    QStringList said;
+    for (std::size_t i = 0; i < 3; ++i) {
+        overall << (answered[i] > 0 ? 100.0 * right[i] / answered[i] : -1);
+        said << CertaintyTexts::calibrationText(static_cast<brimlow::Certainty>(i + 1),
+                                                {answered[i], right[i]});
+    }
+    const QString title = tr("Right at each certainty, last %n attempt(s)", nullptr, int(rows.size()));
+    if (calibration_)
+        calibration_->setAccuracy(attempts, overall, title);
+    calibrationView_->setAccessibleDescription(title + QStringLiteral(": ") +
+                                               said.join(QStringLiteral("; ")));
 }
 
 void THistory::updateButtons()

@@ -60,6 +60,11 @@ private:
     QTableView* hardest_ = nullptr;
     std::unique_ptr<brimlow::ProgressChart> chart_; // nothing when the chart module is missing
     QWidget* chartView_ = nullptr;                   // the chart, or a label saying why there is none
+    // Ours: accuracy against certainty, shown beside the other chart when the pool has attempts
+    // that asked how sure the learner was.
+    std::unique_ptr<brimlow::CalibrationChart> calibration_;
+    QWidget* calibrationView_ = nullptr;
+    void fillCalibration();
     QPushButton* practise_ = nullptr;
     QPushButton* export_ = nullptr;
     QPushButton* forgetPool_ = nullptr;

@@ -38,4 +38,16 @@ std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesNam
     return plugin->makeDueChart(parent, seriesName);
 }
 
+std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent, const CalibrationChartNames& names,
+                                                       QString& error)
+{
+    QString why;
+    ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
+    if (!plugin) {
+        error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
+        return nullptr;
+    }
+    return plugin->makeCalibrationChart(parent, names);
+}
+
 } // namespace brimlow

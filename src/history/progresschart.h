@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QWidget;
@@ -26,6 +27,26 @@ public:
     // from `fromMs` to `toMs` with labels in `dateFormat`.
     virtual void setPoints(const QList<QPointF>& whole, const QList<QPointF>& smaller, const QString& title,
                            qint64 fromMs, qint64 toMs, const QString& dateFormat) = 0;
+};
+
+// Ours: the history window's chart of how often the learner was right at each certainty, over the
+// last attempts that asked, with the range where each certainty pays best shaded.
+class CalibrationChart {
+public:
+    virtual ~CalibrationChart() = default;
+    virtual QWidget* widget() = 0;
+    // `attempts`: per attempt (oldest first), the share right (0 to 100) at "not sure", "fairly
+    // sure" and "sure"; below 0 where none was answered at that certainty. `overall`: the same for
+    // all of them together.
+    virtual void setAccuracy(const QList<QList<double>>& attempts, const QList<double>& overall,
+                             const QString& title) = 0;
+};
+
+struct CalibrationChartNames {
+    QStringList levels; // "Not sure", "Fairly sure", "Sure"
+    QString overall;    // the series of all attempts together
+    QString attempts;   // the marks of single attempts
+    QString bestRange;  // the shaded ranges
 };
 
 // The names of the two series, in the user's language.
@@ -54,6 +75,8 @@ public:
     virtual std::unique_ptr<ProgressChart> makeChart(QWidget* parent, const ProgressChartNames& names) = 0;
     // `seriesName` names the bars.
     virtual std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesName) = 0;
+    virtual std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent,
+                                                                   const CalibrationChartNames& names) = 0;
 };
 
 // Makes a chart as a child of `parent`; nothing when the chart plugin cannot be loaded, and then
@@ -62,10 +85,12 @@ std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const Progress
                                                  QString& error);
 // The same for the due window's chart.
 std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesName, QString& error);
+std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent, const CalibrationChartNames& names,
+                                                       QString& error);
 
 } // namespace brimlow
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/2"
+#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/3"
 Q_DECLARE_INTERFACE(brimlow::ProgressChartPlugin, BRIMLOW_PROGRESS_CHART_PLUGIN_IID)

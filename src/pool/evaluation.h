@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "learning/certainty.h"
 #include "pool/pool.h"
 
 namespace brimlow {
@@ -20,6 +21,9 @@ struct QuestionOutcome {
     TAnswerRec answer;   // a copy of the stored answer
     Verdict verdict = Verdict::NotAnswered;
     bool flagged = false;
+    // How sure the learner said they were; NotAsked when the test did not ask. An answer given
+    // without one counts as NotSure.
+    Certainty certainty = Certainty::NotAsked;
 };
 
 // What kind of pool was on show.
@@ -39,6 +43,8 @@ struct EvaluationSnapshot {
     bool testingMode = false;
     bool randomOrder = false;
     bool showInterim = false;
+    bool certaintyAsked = false; // the test asked how sure the learner was of each answer
+    bool studyMode = false;      // each answer's verdict was shown on moving on
     int questionCount = 0;
     int right = 0;
     std::string resultText;  // the evaluation box's text, e.g. "Your result are 66.67%"

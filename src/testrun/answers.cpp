@@ -44,6 +44,8 @@ void TestRun::hideAnswerGroups()
     radiosShown = false;
     checksShown = false;
     view.hideAnswerGroups();
+    if (askCertainty)
+        view.showCertainty(false);
 }
 
 void TestRun::ShowAnswerControls()

@@ -34,6 +34,8 @@ void TestRun::takeSnapshot(int right, const QString& resultText)
     e.testingMode = st->TestingMode;
     e.randomOrder = view.randomOrder();
     e.showInterim = st->ShowInterim;
+    e.certaintyAsked = askCertainty;
+    e.studyMode = studyModeOn();
     e.questionCount = std::min(st->QuestionCount, brimlow::MaxQuestions);
     e.right = right;
     e.resultText = resultText.toStdString();
@@ -48,6 +50,11 @@ void TestRun::takeSnapshot(int right, const QString& resultText)
                     : q.answer.Answered != 0         ? brimlow::Verdict::Wrong
                                                      : brimlow::Verdict::NotAnswered;
         q.flagged = flags[k];
+        if (askCertainty) {
+            q.certainty = certainties[k];
+            if (q.answer.Answered != 0 && q.certainty == brimlow::Certainty::NotAsked)
+                q.certainty = brimlow::Certainty::NotSure;
+        }
         e.questions.push_back(std::move(q));
     }
     evaluation = std::move(e);

@@ -21,6 +21,7 @@ void TestRun::ShowQuestion()
     ShowAnswerControls();
     view.setAnswerDescriptions(answerDescriptions(*q));
     RestoreAnswers();
+    showCertaintyOf(st->CurQuestion);
     view.setFlagShown(flags[st->CurQuestion]);
     view.setPanel(StatusPanel::Question, tr("Question %1 of %2").arg(st->CurQuestion).arg(st->QuestionCount));
     view.setQuestionText(toDisplayText(QString::fromStdString(q->Text)));
@@ -62,6 +63,7 @@ void TestRun::nextClick()
     if (!moveAllowed())
         return;
     StoreCheckAnswers();
+    const int left = s.CurQuestion;
     if (random) {
         if (s.OrderPos == s.Progress)
             ++s.Progress;
@@ -77,6 +79,7 @@ void TestRun::nextClick()
     writeSpinFromMove();
     ShowQuestion();
     ++s.StepCount;
+    studyNote(left);
 }
 
 void TestRun::previewClick()
@@ -89,6 +92,7 @@ void TestRun::previewClick()
     if (!moveAllowed())
         return;
     StoreCheckAnswers();
+    const int left = s.CurQuestion;
     if (random) {
         --s.OrderPos;
         s.CurQuestion = s.OrderPos <= s.QuestionCount ? s.Order[s.OrderPos] : 0;
@@ -100,6 +104,7 @@ void TestRun::previewClick()
     writeSpinFromMove();
     ShowQuestion();
     --s.StepCount;
+    studyNote(left);
 }
 
 void TestRun::SpinEdit1Change(bool byUser)
@@ -113,6 +118,7 @@ void TestRun::SpinEdit1Change(bool byUser)
     // write CurQuestion already names the new question while the boxes still show the old one.
     if (!writingSpin && s.Started)
         StoreCheckAnswers();
+    const int left = s.CurQuestion;
     const int v = view.questionNumber();
     s.CurQuestion = s.isLoadedQuestion(v) ? v : 0;
     if (!s.Started) {
@@ -121,4 +127,7 @@ void TestRun::SpinEdit1Change(bool byUser)
     }
     if (s.CurQuestion != 0)
         ShowQuestion();
+    // Next and Previous give their own verdict once the move is complete.
+    if (!writingSpin)
+        studyNote(left);
 }

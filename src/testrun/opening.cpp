@@ -96,6 +96,7 @@ void TestRun::resetForOpen()
     view.setRandomOrder(false);
     emptyPool();
     flags.fill(false);
+    certainties.fill(brimlow::Certainty::NotAsked);
     newTest();
     path.clear();
     poolHash.clear();

@@ -211,10 +211,20 @@ QByteArray resumeToJson(const ResumeState& r)
                                                 {QStringLiteral("testingMode"), r.options.testingMode},
                                                 {QStringLiteral("random"), r.options.randomOrder},
                                                 {QStringLiteral("interim"), r.options.showInterim},
-                                                {QStringLiteral("noLimit"), r.options.noLimit}}},
+                                                {QStringLiteral("noLimit"), r.options.noLimit},
+                                                {QStringLiteral("certainty"), r.options.certainty},
+                                                {QStringLiteral("studyMode"), r.options.studyMode}}},
         {QStringLiteral("timeLeft"),
          QJsonObject{{QStringLiteral("minutes"), r.minutesLeft}, {QStringLiteral("seconds"), r.secondsLeft}}},
     };
+    if (!r.certainties.empty()) {
+        QJsonArray certainties;
+        for (int k = 1; k <= r.questionCount; ++k) {
+            const auto i = static_cast<std::size_t>(k - 1);
+            certainties.append(i < r.certainties.size() ? int(r.certainties[i]) : 0);
+        }
+        o.insert(QStringLiteral("certainties"), certainties);
+    }
     if (r.startedAt.isValid())
         o.insert(QStringLiteral("startedAt"), r.startedAt.toUTC().toString(Qt::ISODateWithMs));
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
@@ -317,6 +327,27 @@ ResumeReadResult resumeFromJson(const QByteArray& json)
     s.evaluationShown = *evaluationShown;
     s.timeOver = *timeOver;
     s.options = {*limit, *testing, *random, *interim, *noLimit};
+    // Optional: files written before certainties and study mode were kept have none of them.
+    for (const auto& [key, value] :
+         {std::pair{"certainty", &s.options.certainty}, std::pair{"studyMode", &s.options.studyMode}}) {
+        if (options.value(QLatin1String(key)).isUndefined())
+            continue;
+        const auto on = boolOf(options, key);
+        if (!on)
+            return unparseable(*version);
+        *value = *on;
+    }
+    if (const QJsonValue certainties = o.value(QLatin1String("certainties")); !certainties.isUndefined()) {
+        const QJsonArray levels = certainties.toArray();
+        if (!certainties.isArray() || levels.size() != s.questionCount)
+            return unparseable(*version);
+        for (const QJsonValue v : levels) {
+            const std::optional<std::int32_t> level = intIn(v, 0, 3);
+            if (!level)
+                return unparseable(*version);
+            s.certainties.push_back(static_cast<std::uint8_t>(*level));
+        }
+    }
     s.minutesLeft = *minutes;
     s.secondsLeft = static_cast<std::uint8_t>(*seconds);
 

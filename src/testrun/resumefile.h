@@ -25,6 +25,9 @@ struct ResumeOptions {
     bool randomOrder = false; // the main window's random switch
     bool showInterim = false;
     bool noLimit = false;
+    // Our additions; a file written before them has neither.
+    bool certainty = false; // how sure the learner is was asked with each answer
+    bool studyMode = false;
     bool operator==(const ResumeOptions&) const = default;
 };
 
@@ -46,6 +49,9 @@ struct ResumeState {
     std::vector<std::int32_t> order; // 0 where no question has been drawn
     std::vector<ResumeAnswer> answers;
     std::vector<bool> flags;
+    // The certainty of each question (brimlow::Certainty: 0 not asked, 1 to 3); empty when the
+    // test did not ask for one.
+    std::vector<std::uint8_t> certainties;
     std::int32_t curQuestion = 0;
     std::int32_t progress = 0;
     std::int32_t orderPos = 0;

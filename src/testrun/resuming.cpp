@@ -25,10 +25,16 @@ brimlow::ResumeState TestRun::resumeState() const
     brimlow::ResumeOptions options;
     options.limitMinutes = limitMinutes;
     options.randomOrder = view.randomOrder();
+    options.certainty = askCertainty;
+    options.studyMode = studyMode;
     brimlow::ResumeState r =
         brimlow::captureResume(s, flagged, options, QFileInfo(path).absoluteFilePath(), poolHash);
     if (startedAtMs != 0)
         r.startedAt = QDateTime::fromMSecsSinceEpoch(startedAtMs, Qt::UTC);
+    if (askCertainty) {
+        for (int k = 1; s.isLoadedQuestion(k); ++k)
+            r.certainties.push_back(static_cast<std::uint8_t>(certainties[k]));
+    }
 
     if (s.isLoadedQuestion(s.CurQuestion) && s.RightMarks >= 2 && checksShown) {
         brimlow::ResumeAnswer& a = r.answers[static_cast<std::size_t>(s.CurQuestion - 1)];
@@ -55,6 +61,13 @@ bool TestRun::resumeTest(const brimlow::ResumeState& r)
     flags.fill(false);
     for (int k = 1; s.isLoadedQuestion(k); ++k)
         flags[k] = flagged[static_cast<std::size_t>(k - 1)];
+    // A file from before certainties were kept resumes as a test that does not ask for them.
+    askCertainty = r.options.certainty;
+    studyMode = r.options.studyMode && !r.options.testingMode;
+    certainties.fill(brimlow::Certainty::NotAsked);
+    for (int k = 1;
+         askCertainty && s.isLoadedQuestion(k) && static_cast<std::size_t>(k) <= r.certainties.size(); ++k)
+        certainties[k] = static_cast<brimlow::Certainty>(r.certainties[static_cast<std::size_t>(k - 1)]);
     newTest();
     limitMinutes = r.options.limitMinutes;
     const QDateTime started = r.startedAt.isValid() ? r.startedAt : QDateTime::currentDateTimeUtc();

@@ -36,6 +36,13 @@ void TestRun::StartClick()
         // An unticked box leaves testing mode on; only Open clears it.
         if (option.testingMode)
             s.TestingMode = true;
+        const bool certaintyWasAsked = askCertainty;
+        askCertainty = option.certainty;
+        studyMode = option.studyMode && !option.testingMode;
+        if (askCertainty)
+            showCertaintyOf(s.CurQuestion);
+        else if (certaintyWasAsked)
+            view.showCertainty(false);
     }
     s.TimeOver = false;
     s.Started = true;

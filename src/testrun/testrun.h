@@ -98,6 +98,16 @@ public:
     void nextFlaggedClick();
     void previousFlaggedClick();
 
+    // --- how sure the learner is, and study mode (certainty.cpp): our additions, chosen in Start's
+    // option dialog
+    // The certainty control `c` was picked for the question on show; kept per question like its
+    // answer, until Open.
+    void certaintyClick(brimlow::Certainty c);
+    brimlow::Certainty certainty(int question) const;
+    bool certaintyAsked() const { return askCertainty; }
+    // Study mode is on and testing mode, which hides whether answers are right, is off.
+    bool studyModeOn() const;
+
     // --- the evaluation and smaller pools (evaluation.cpp)
     // The last evaluation of this test (since Start or Open), as it was when it ran.
     const std::optional<brimlow::EvaluationSnapshot>& lastEvaluation() const { return evaluation; }
@@ -172,6 +182,10 @@ private:
         std::vector<std::pair<int, brimlow::dbrec>> questions;  // number in the file, question
     };
     void startPart(PartOfPool part, brimlow::PoolKind kind);
+    // Puts the certainty of the question on show beside its answers, when the test asks for one.
+    void showCertaintyOf(int question);
+    // After a move away from `left`: study mode's verdict on it, or no note.
+    void studyNote(int left);
     void jumpTo(int question);
     void newTest();
     void showPoolNote();
@@ -191,6 +205,9 @@ private:
     bool checksShown = false;
     bool writingSpin = false;  // Next and Previous are writing the spin field
     brimlow::Table1<bool, brimlow::MaxQuestions> flags{};
+    brimlow::Table1<brimlow::Certainty, brimlow::MaxQuestions> certainties{};
+    bool askCertainty = false;
+    bool studyMode = false;
     std::optional<brimlow::EvaluationSnapshot> evaluation;
     quint64 serial = 0;
     qint64 startedAtMs = 0;

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+#include "learning/certainty.h"
+
 // The six status panels, left to right.
 enum class StatusPanel { Clock, Date, TimeLeft, Question, StartTime, Result };
 inline constexpr int StatusPanelCount = 6;
@@ -41,6 +43,9 @@ enum class BoxKind {
 struct StartOptions {
     int minutes = 0;          // 0: no limit
     bool testingMode = false; // ticked
+    // Our additions, never on together with testing mode.
+    bool certainty = false; // ask how sure the learner is of each answer
+    bool studyMode = false; // show each answer's verdict on moving on
 };
 
 // What the test needs of the window it runs in: it tells the view what to show, and the view
@@ -105,4 +110,12 @@ public:
     // and brings it to the front.
     virtual void showWrongAnswers(const QStringList& lines, const QList<int>& questions) = 0;
     virtual void hideWrongAnswers() = 0;
+
+    // Our additions. The certainty controls beside the answers, shown or hidden; setCertainty
+    // puts one on show (NotAsked: none ticked). A certainty the user picks comes back through
+    // TestRun::certaintyClick.
+    virtual void showCertainty(bool shown) = 0;
+    virtual void setCertainty(brimlow::Certainty certainty) = 0;
+    // Study mode's verdict on the question just left, until the next move; an empty text hides it.
+    virtual void showStudyNote(const QString& text, bool right) = 0;
 };

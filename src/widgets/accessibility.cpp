@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -19,7 +20,7 @@
 namespace {
 
 // The kind a widget is marked with, kept in a property so the factory finds it.
-enum class Kind { Separator = 1, Window, PressFromEventLoop };
+enum class Kind { Separator = 1, Window, PressFromEventLoop, Alert };
 constexpr char KindProperty[] = "brimlowAccessibleKind";
 
 bool screenReaderPressRunning = false;
@@ -44,6 +45,21 @@ public:
     }
     QStringList actionNames() const override { return {}; }
     void doAction(const QString&) override {}
+};
+
+// A note that speaks up when it appears: an alert named by its text.
+class AlertInterface final : public MarkedInterface {
+public:
+    explicit AlertInterface(QWidget* w) : MarkedInterface(w, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            if (const auto* label = qobject_cast<const QLabel*>(widget()))
+                return label->text();
+        }
+        return MarkedInterface::text(t);
+    }
 };
 
 class WindowInterface final : public MarkedInterface {
@@ -142,6 +158,8 @@ QAccessibleInterface* factory(const QString&, QObject* object)
         return new SeparatorInterface(w);
     case Kind::Window:
         return new WindowInterface(w);
+    case Kind::Alert:
+        return new AlertInterface(w);
     case Kind::PressFromEventLoop:
         if (auto* b = qobject_cast<QAbstractButton*>(w))
             return new PressLaterButton(b);
@@ -233,6 +251,21 @@ void exposeAsWindow(QWidget* window, QWidget* firstFocus)
 {
     mark(window, Kind::Window);
     window->installEventFilter(new FocusOnShow(window, firstFocus));
+}
+
+void exposeAsAlert(QLabel* note)
+{
+    mark(note, Kind::Alert);
+}
+
+void announce(QLabel* note)
+{
+    if (!note->isVisible() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent changed(note, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent alert(note, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void pressFromEventLoop(QAbstractButton* button)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -17,6 +18,11 @@ void exposeAsSeparator(QWidget* spacer);
 // filler. Whenever it is shown it becomes the active window and `firstFocus` takes the focus, so a
 // screen reader announces it.
 void exposeAsWindow(QWidget* window, QWidget* firstFocus);
+
+// A note that comes and goes with what the learner does: offered as an alert named by its text.
+// announce() has screen readers speak it now (after its text changed and it is shown).
+void exposeAsAlert(QLabel* note);
+void announce(QLabel* note);
 
 // A button whose click may open a modal box: a screen reader's press returns at once and the click
 // runs from the event loop, so the reader is not kept waiting until the box closes. A mouse click

@@ -44,6 +44,7 @@
 #include "support/fakedialogs.h"
 
 using namespace historyfixture;
+using brimlow::Certainty;
 using brimlow::PoolKind;
 
 namespace {
@@ -265,6 +266,7 @@ private slots:
     void commandLineListing();
     void printedForms();
     void migratesFromVersion1();
+    void migratesCertaintyFromVersion2();
 
     void unusableFileMovedAside_data();
     void unusableFileMovedAside();
@@ -277,6 +279,7 @@ private slots:
     void twoCopiesRecord();
 
     void windowShowsHistory();
+    void windowCalibrationChart();
     void windowAllPools();
     void windowPagesLongHistory();
     void windowPractiseWeakest_data();
@@ -813,6 +816,55 @@ void TestHistory::migratesFromVersion1()
     checkCountsAgree(dbPath());
 }
 
+// A file of version 2 has no certainties: its attempts read as not asked, and new ones keep theirs.
+void TestHistory::migratesCertaintyFromVersion2()
+{
+    const QString poolPath =
+        QFileInfo(writePool(QStringLiteral("v2.bml"), QStringLiteral("Old"), plainQuestions(2)))
+            .absoluteFilePath();
+    auto s = loadPool(poolPath);
+    {
+        HistoryDb db(dbPath());
+        QVERIFY(db.record(wholeSnapshot(*s, poolPath, QStringLiteral("RW"), at(0))) != 0);
+    }
+    {
+        // Back to what version 2 wrote.
+        Inspector in(dbPath());
+        QVERIFY(in.run(QStringLiteral("ALTER TABLE answers DROP COLUMN certainty")));
+        QVERIFY(in.run(QStringLiteral("ALTER TABLE attempts DROP COLUMN certainty_asked")));
+        QVERIFY(in.run(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    NoticeLog log;
+    HistoryDb db(dbPath());
+    log.attach(db);
+    std::vector<AttemptRow> rows = db.attempts(poolPath);
+    QCOMPARE(rows.size(), std::size_t(1));
+    QVERIFY(!rows[0].certaintyAsked);
+    brimlow::EvaluationSnapshot e = wholeSnapshot(*s, poolPath, QStringLiteral("RW"), at(1));
+    e.certaintyAsked = true;
+    e.questions[0].certainty = brimlow::Certainty::Sure;
+    e.questions[1].certainty = brimlow::Certainty::NotSure;
+    QVERIFY(db.record(e) != 0);
+    rows = db.attempts(poolPath);
+    QCOMPARE(rows.size(), std::size_t(2));
+    QVERIFY(rows[0].certaintyAsked);
+    QVERIFY(!rows[1].certaintyAsked);
+    QVERIFY(log.kinds.isEmpty());
+    // Only the attempt that asked counts for the calibration: "sure" right once, "not sure" wrong once.
+    const std::vector<CalibrationRow> calibration = db.calibration(poolPath, 10);
+    QCOMPARE(calibration.size(), std::size_t(1));
+    QCOMPARE(calibration[0].evaluatedAtMs, at(1));
+    QCOMPARE(calibration[0].answered, (std::array<int, 3>{1, 0, 1}));
+    QCOMPARE(calibration[0].right, (std::array<int, 3>{0, 0, 1}));
+    Inspector in(dbPath());
+    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
+    QCOMPARE(in.value(QStringLiteral("SELECT group_concat(certainty, '') FROM "
+                                     "(SELECT certainty FROM answers ORDER BY attempt_id, number)"))
+                 .toString(),
+             QStringLiteral("0031"));
+    checkCountsAgree(dbPath());
+}
+
 void TestHistory::unusableFileMovedAside_data()
 {
     QTest::addColumn<QString>("content");
@@ -1199,6 +1251,32 @@ struct WindowFixture {
 };
 
 } // namespace
+
+// Beside the other chart once the pool has an attempt that asked how sure the learner was.
+void TestHistory::windowCalibrationChart()
+{
+    WindowFixture fx(dbPath(), dir->path());
+    fx.window.showHistory();
+    QVERIFY(!fx.child<QWidget>("calibrationChart")->isVisible());
+    brimlow::EvaluationSnapshot e = wholeSnapshot(*fx.a, fx.poolA, QStringLiteral("RRWWN"), at(100));
+    e.certaintyAsked = true;
+    const Certainty levels[] = {Certainty::Sure, Certainty::Sure, Certainty::Sure, Certainty::NotSure,
+                                Certainty::Sure};
+    for (std::size_t i = 0; i < e.questions.size(); ++i)
+        e.questions[i].certainty = levels[i];
+    QVERIFY(fx.db.record(e) != 0);
+    fx.window.showHistory();
+    auto* view = fx.child<QChartView>("calibrationChart");
+    QVERIFY(view->isVisible());
+    auto* overall = qobject_cast<QLineSeries*>(view->chart()->series().constLast());
+    QVERIFY(overall);
+    QCOMPARE(overall->count(), 2); // nothing at "fairly sure"
+    QCOMPARE(overall->at(0), QPointF(1, 0));
+    QCOMPARE(overall->at(1), QPointF(3, 200.0 / 3));
+    QVERIFY2(view->accessibleDescription().contains(
+                 QStringLiteral("Sure, but right only 66 % of the time: you were over-confident")),
+             qPrintable(view->accessibleDescription()));
+}
 
 void TestHistory::windowShowsHistory()
 {

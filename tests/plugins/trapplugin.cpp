@@ -40,6 +40,11 @@ public:
         return nullptr;
     }
     std::unique_ptr<brimlow::DueChart> makeDueChart(QWidget*, const QString&) override { return nullptr; }
+    std::unique_ptr<brimlow::CalibrationChart>
+    makeCalibrationChart(QWidget*, const brimlow::CalibrationChartNames&) override
+    {
+        return nullptr;
+    }
 };
 #endif
 

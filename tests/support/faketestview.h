@@ -59,6 +59,8 @@ public:
         bool interim = true;                      // false: the Intermediate result box is unticked
         std::function<void()> whileOpen;          // runs while the dialog is up (timer ticks)
         std::function<void(OptionBoxes&)> clicks; // then clicks on its boxes, before it closes
+        bool certainty = false;                   // our additions
+        bool studyMode = false;
     };
 
     // The test this view shows; set before the first command.
@@ -92,6 +94,11 @@ public:
     QStringList wrongAnswerLines;
     QList<int> wrongAnswerQuestions;
     bool wrongAnswersShown = false;
+    bool certaintyShown = false;
+    brimlow::Certainty certaintyTicked = brimlow::Certainty::NotAsked;
+    QString studyNote; // study mode's note on show, empty when none
+    bool studyNoteRight = false;
+    int studyNotes = 0; // notes shown (not hidden) so far
 
     QString panel(StatusPanel p) const { return panels[static_cast<std::size_t>(p)]; }
     bool button(QuestionButton b) const { return buttons[static_cast<std::size_t>(b)]; }
@@ -156,6 +163,14 @@ public:
                       target, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())))),
                   true);
     }
+    // A click on a certainty control beside the answers.
+    void clickCertainty(brimlow::Certainty c)
+    {
+        if (certaintyTicked == c)
+            return; // a radio button already on does not toggle
+        certaintyTicked = c;
+        run->certaintyClick(c);
+    }
     // The Random switch of the window (hidden in the designed window; the option dialog sets it).
     void toggleRandom(bool on) { setRandomOrder(on); }
     // The flag command: a button that turns on and off at each click and says so.
@@ -199,7 +214,7 @@ public:
         if (options.clicks)
             options.clicks(boxes);
         interimChanged(boxes.interim); // closing
-        return {options.minutes, options.testingMode};
+        return {options.minutes, options.testingMode, options.certainty, options.studyMode};
     }
     void setPanel(StatusPanel p, const QString& text) override { panels[static_cast<std::size_t>(p)] = text; }
     void setLabel(TestLabel label, const QString& text) override
@@ -280,6 +295,22 @@ public:
         wrongAnswersShown = true;
     }
     void hideWrongAnswers() override { wrongAnswersShown = false; }
+    void showCertainty(bool on) override { certaintyShown = on; }
+    void setCertainty(brimlow::Certainty c) override
+    {
+        if (certaintyTicked == c)
+            return;
+        certaintyTicked = c;
+        // A control turned on reports back, as a real one does.
+        if (c != brimlow::Certainty::NotAsked)
+            run->certaintyClick(c);
+    }
+    void showStudyNote(const QString& text, bool right) override
+    {
+        studyNote = text;
+        studyNoteRight = right;
+        studyNotes += text.isEmpty() ? 0 : 1;
+    }
 
 private:
     void record(const QString& line)

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The chart plugin: the only code of the program that uses Qt Charts.
+#include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QObject>
 #include <QScatterSeries>
@@ -145,6 +148,100 @@ private:
 
 } // namespace
 
+// Accuracy against certainty: each certainty is a column, its best range a shaded band; single
+// attempts are small marks, all of them together a line.
+class ChartsCalibrationChart final : public brimlow::CalibrationChart {
+public:
+    ChartsCalibrationChart(QWidget* parent, const brimlow::CalibrationChartNames& names)
+    {
+        chart_ = new QChart;
+        chart_->legend()->setAlignment(Qt::AlignBottom);
+        chart_->setMargins(QMargins(4, 4, 4, 4));
+        levelAxis_ = new QCategoryAxis(chart_);
+        levelAxis_->setRange(0.5, 3.5);
+        levelAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        for (int i = 0; i < 3; ++i)
+            levelAxis_->append(names.levels.value(i), i + 1.5);
+        chart_->addAxis(levelAxis_, Qt::AlignBottom);
+        percentAxis_ = new QValueAxis(chart_);
+        percentAxis_->setRange(-4, 104);
+        percentAxis_->setTickType(QValueAxis::TicksDynamic);
+        percentAxis_->setTickAnchor(0);
+        percentAxis_->setTickInterval(20);
+        percentAxis_->setLabelFormat(QStringLiteral("%d%%"));
+        chart_->addAxis(percentAxis_, Qt::AlignLeft);
+
+        // Where each certainty pays best: below 2/3, 2/3 to 4/5, above 4/5.
+        const double bands[3][2] = {{0, 200.0 / 3}, {200.0 / 3, 80}, {80, 100}};
+        for (int i = 0; i < 3; ++i) {
+            auto* lower = new QLineSeries(chart_);
+            auto* upper = new QLineSeries(chart_);
+            lower->append({QPointF(i + 0.5, bands[i][0]), QPointF(i + 1.5, bands[i][0])});
+            upper->append({QPointF(i + 0.5, bands[i][1]), QPointF(i + 1.5, bands[i][1])});
+            auto* band = new QAreaSeries(upper, lower);
+            band->setName(names.bestRange);
+            band->setColor(QColor(0x4c, 0xaf, 0x50, 0x40));
+            band->setBorderColor(QColor(0x4c, 0xaf, 0x50, 0x80));
+            chart_->addSeries(band);
+            band->attachAxis(levelAxis_);
+            band->attachAxis(percentAxis_);
+            // One legend entry for the three bands.
+            if (i > 0)
+                chart_->legend()->markers(band).value(0)->setVisible(false);
+        }
+        attempts_ = new QScatterSeries(chart_);
+        attempts_->setName(names.attempts);
+        attempts_->setMarkerSize(7);
+        attempts_->setColor(QColor(0xe0, 0x8a, 0x1e, 0xb0));
+        attempts_->setBorderColor(QColor(0x8a, 0x4f, 0x00));
+        chart_->addSeries(attempts_);
+        overall_ = new QLineSeries(chart_);
+        overall_->setName(names.overall);
+        QPen pen(QColor(0x1f, 0x5f, 0xbf));
+        pen.setWidthF(2);
+        overall_->setPen(pen);
+        overall_->setPointsVisible(true);
+        chart_->addSeries(overall_);
+        for (QXYSeries* s : {static_cast<QXYSeries*>(attempts_), static_cast<QXYSeries*>(overall_)}) {
+            s->attachAxis(levelAxis_);
+            s->attachAxis(percentAxis_);
+        }
+        view_ = new QChartView(chart_, parent);
+        view_->setRenderHint(QPainter::Antialiasing);
+    }
+
+    QWidget* widget() override { return view_; }
+
+    void setAccuracy(const QList<QList<double>>& attempts, const QList<double>& overall,
+                     const QString& title) override
+    {
+        QList<QPointF> marks;
+        for (qsizetype a = 0; a < attempts.size(); ++a) {
+            // Side by side within each column, oldest on the left.
+            const double offset =
+                attempts.size() > 1 ? -0.3 + 0.6 * double(a) / double(attempts.size() - 1) : 0;
+            for (qsizetype i = 0; i < attempts[a].size() && i < 3; ++i)
+                if (attempts[a][i] >= 0)
+                    marks.append(QPointF(double(i) + 1 + offset, attempts[a][i]));
+        }
+        QList<QPointF> line;
+        for (qsizetype i = 0; i < overall.size() && i < 3; ++i)
+            if (overall[i] >= 0)
+                line.append(QPointF(double(i) + 1, overall[i]));
+        attempts_->replace(marks);
+        overall_->replace(line);
+        chart_->setTitle(title);
+    }
+
+private:
+    QChartView* view_ = nullptr;
+    QChart* chart_ = nullptr;
+    QCategoryAxis* levelAxis_ = nullptr;
+    QValueAxis* percentAxis_ = nullptr;
+    QScatterSeries* attempts_ = nullptr;
+    QLineSeries* overall_ = nullptr;
+};
+
 class QtChartsPlugin final : public QObject, public brimlow::ProgressChartPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID BRIMLOW_PROGRESS_CHART_PLUGIN_IID)
@@ -160,6 +257,12 @@ public:
     std::unique_ptr<brimlow::DueChart> makeDueChart(QWidget* parent, const QString& seriesName) override
     {
         return std::make_unique<ChartsDueChart>(parent, seriesName);
+    }
+
+    std::unique_ptr<brimlow::CalibrationChart>
+    makeCalibrationChart(QWidget* parent, const brimlow::CalibrationChartNames& names) override
+    {
+        return std::make_unique<ChartsCalibrationChart>(parent, names);
     }
 };
 

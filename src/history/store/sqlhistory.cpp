@@ -206,8 +206,18 @@ bool migrateTo3(QSqlQuery& q)
            exec(q, MemoryStatesTable) && exec(q, ScheduleMetaTable) && exec(q, StaleStatesTable);
 }
 
+// How sure the learner was of each answer, and whether the attempt asked at all: attempts of older
+// versions did not, and read as "not asked" (0).
+bool migrateTo4(QSqlQuery& q)
+{
+    return exec(q, QStringLiteral(
+                       "ALTER TABLE attempts ADD COLUMN certainty_asked INTEGER NOT NULL DEFAULT 0")) &&
+           exec(q, QStringLiteral("ALTER TABLE answers ADD COLUMN certainty INTEGER NOT NULL DEFAULT 0"));
+}
+
 using Migration = bool (*)(QSqlQuery&);
-constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2, &migrateTo3};
+constexpr std::array<Migration, HistorySchemaVersion> Migrations{&migrateTo1, &migrateTo2, &migrateTo3,
+                                                                 &migrateTo4};
 
 // The first line of the question that says something.
 QString firstLineOf(const QString& text)
@@ -466,6 +476,17 @@ bool SqlHistory::openReadOnly(const QString& why)
     return true;
 }
 
+bool SqlHistory::hasColumn(const QString& table, const QString& column)
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?")))
+        return false;
+    q.addBindValue(table);
+    q.addBindValue(column);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
 bool SqlHistory::findMissingTables(int version)
 {
     QSet<QString> present;
@@ -632,6 +653,7 @@ QByteArray answerRows(const EvaluationSnapshot& s, const std::vector<QuestionIde
                std::to_string(identities[i]) + ',' + std::to_string(verdictCode(o.verdict)) + ',' +
                (o.flagged ? '1' : '0') + ',';
         appendJsonString(out, o.answer.Answered != 0 ? letterString(o.answer.Chosen) : std::string());
+        out += ',' + std::to_string(static_cast<int>(o.certainty));
         out += ']';
     }
     out += ']';
@@ -793,21 +815,22 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
                                percent,
                                orEmpty(qs(s.resultText)),
                                QDateTime::fromMSecsSinceEpoch(s.evaluatedAtMs).offsetFromUtc(),
+                               s.certaintyAsked ? 1 : 0,
                                id != 0 ? id : pool};
     if (id != 0) {
         if (!run(QStringLiteral(
                      "UPDATE attempts SET pool_title = ?, pool_sha256 = ?, kind = ?, started_ms = ?, "
                      "evaluated_ms = ?, limit_minutes = ?, testing_mode = ?, random_order = ?, "
                      "show_interim = ?, question_count = ?, right_count = ?, percent = ?, "
-                     "result_text = ?, utc_offset = ? WHERE id = ?"),
+                     "result_text = ?, utc_offset = ?, certainty_asked = ? WHERE id = ?"),
                  attempt))
             return abort(q);
     } else {
         if (!run(QStringLiteral(
                      "INSERT INTO attempts(pool_title, pool_sha256, kind, started_ms, evaluated_ms, "
                      "limit_minutes, testing_mode, random_order, show_interim, question_count, "
-                     "right_count, percent, result_text, utc_offset, pool_id) "
-                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     "right_count, percent, result_text, utc_offset, certainty_asked, pool_id) "
+                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  attempt))
             return abort(q);
         id = q.lastInsertId().toLongLong();
@@ -826,8 +849,8 @@ qint64 SqlHistory::writeAttempt(const EvaluationSnapshot& s, qint64 attemptKey, 
         // Each element is read once, not once per field.
         !run(QStringLiteral(
                  "WITH r(v) AS MATERIALIZED (SELECT value FROM json_each(CAST(? AS TEXT))) "
-                 "INSERT INTO answers(attempt_id, number, pool_number, identity, verdict, flagged, chosen) "
-                 "SELECT ?, v ->> 0, v ->> 1, v ->> 2, v ->> 3, v ->> 4, v ->> 5 FROM r"),
+                 "INSERT INTO answers(attempt_id, number, pool_number, identity, verdict, flagged, chosen, "
+                 "certainty) SELECT ?, v ->> 0, v ->> 1, v ->> 2, v ->> 3, v ->> 4, v ->> 5, v ->> 6 FROM r"),
              {answers, id}) ||
         !run(QStringLiteral("INSERT INTO question_counts(pool_id, identity, asked, missed, last_miss_ms) "
                             "SELECT ?, identity, count(*), sum(verdict <> 0), "
@@ -894,9 +917,13 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
             QStringLiteral(
                 "SELECT t.id, %1, t.pool_title, t.pool_sha256, t.kind, t.started_ms, t.evaluated_ms, "
                 "t.limit_minutes, t.testing_mode, t.random_order, t.show_interim, t.question_count, "
-                "t.right_count, t.percent, t.result_text FROM attempts t %2")
+                "t.right_count, t.percent, t.result_text, %3 FROM attempts t %2")
                 .arg(pools ? QStringLiteral("p.path") : QStringLiteral("''"),
-                     pools ? QStringLiteral("JOIN pools p ON p.id = t.pool_id ") : QString());
+                     pools ? QStringLiteral("JOIN pools p ON p.id = t.pool_id ") : QString(),
+                     // A file of an older version, only read, has no certainties.
+                     hasColumn(QStringLiteral("attempts"), QStringLiteral("certainty_asked"))
+                         ? QStringLiteral("t.certainty_asked")
+                         : QStringLiteral("0"));
         bool ok = false;
         const QString order = QStringLiteral("ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ? OFFSET ?");
         const bool attemptsLost = missingTables_.contains(QStringLiteral("attempts"));
@@ -932,6 +959,7 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
                 r.right = q.value(12).toInt();
                 r.percent = q.value(13).toDouble();
                 r.resultText = q.value(14).toString();
+                r.certaintyAsked = q.value(15).toInt() != 0;
                 out.push_back(std::move(r));
             }
         }
@@ -945,6 +973,44 @@ std::vector<AttemptRow> SqlHistory::attempts(const QString& poolPath, int limit,
     else if (error && failure.kind != Failure::None)
         *error = HistoryTexts::tr("The history cannot be read (%1).").arg(failure.why);
     act(failure, false);
+    flushNotices();
+    return out;
+}
+
+std::vector<CalibrationRow> SqlHistory::calibration(const QString& poolPath, int n)
+{
+    std::vector<CalibrationRow> out;
+    // A file of an older version, only read, has no certainties to show.
+    if (!ensureOpen() || !missingTables_.isEmpty() ||
+        !hasColumn(QStringLiteral("answers"), QStringLiteral("certainty"))) {
+        flushNotices();
+        return out;
+    }
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    // Answered questions only (verdict 2 is "not answered"); an answer without a certainty is "not sure".
+    const bool ok = q.prepare(QStringLiteral(
+        "WITH last AS (SELECT t.id, t.evaluated_ms FROM attempts t JOIN pools p ON p.id = t.pool_id "
+        "WHERE p.path = ? AND t.certainty_asked <> 0 ORDER BY t.evaluated_ms DESC, t.id DESC LIMIT ?) "
+        "SELECT l.id, l.evaluated_ms, max(a.certainty, 1), count(*), sum(a.verdict = 0) "
+        "FROM last l JOIN answers a ON a.attempt_id = l.id WHERE a.verdict <> 2 "
+        "GROUP BY l.id, max(a.certainty, 1) ORDER BY l.evaluated_ms, l.id"));
+    if (ok) {
+        q.addBindValue(historyPoolPath(poolPath));
+        q.addBindValue(std::max(n, 0));
+    }
+    if (ok && q.exec()) {
+        qint64 attempt = 0;
+        while (q.next()) {
+            if (out.empty() || q.value(0).toLongLong() != attempt) {
+                attempt = q.value(0).toLongLong();
+                out.push_back({q.value(1).toLongLong(), {}, {}});
+            }
+            const int level = std::clamp(q.value(2).toInt(), 1, 3) - 1;
+            out.back().answered[std::size_t(level)] = q.value(3).toInt();
+            out.back().right[std::size_t(level)] = q.value(4).toInt();
+        }
+    }
     flushNotices();
     return out;
 }
@@ -1266,9 +1332,11 @@ void appendNumber(std::string& out, qint64 v)
     out.append(buf.data(), r.ptr);
 }
 
-fsrs::Grade gradeOfVerdict(int verdict)
+// Verdict 0 is right; a certainty outside 1 to 3 is "not asked".
+fsrs::Grade gradeOfAnswer(int verdict, int certainty)
 {
-    return gradeFor(verdict == 0, Certainty::NotAsked);
+    const Certainty c = certainty >= 1 && certainty <= 3 ? static_cast<Certainty>(certainty) : Certainty::NotAsked;
+    return gradeFor(verdict == 0, c);
 }
 
 // The learner's day of an evaluation, with the offset the attempt keeps or, for attempts from
@@ -1349,16 +1417,17 @@ bool SqlHistory::replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdenti
         model_.emplace(parameters_);
     // Files from before the offsets were kept (read-only ones stay so) take the machine's.
     const QString offset = version_ >= 3 ? QStringLiteral("t.utc_offset") : QStringLiteral("NULL");
+    const QString certainty = version_ >= 4 ? QStringLiteral("a.certainty") : QStringLiteral("0");
     QString where;
     if (pool != 0)
         where = identities.isEmpty() ? QStringLiteral("WHERE t.pool_id = ? ")
                                      : QStringLiteral("WHERE t.pool_id = ? AND a.identity IN "
                                                       "(SELECT value FROM json_each(CAST(? AS TEXT))) ");
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT t.pool_id, a.identity, t.evaluated_ms, %1, a.verdict, t.id "
+    if (!q.prepare(QStringLiteral("SELECT t.pool_id, a.identity, t.evaluated_ms, %1, a.verdict, t.id, %3 "
                                   "FROM attempts t JOIN answers a ON a.attempt_id = t.id %2"
                                   "ORDER BY t.evaluated_ms, t.id, a.identity, a.number")
-                       .arg(offset, where)))
+                       .arg(offset, where, certainty)))
         return false;
     if (pool != 0) {
         q.addBindValue(pool);
@@ -1378,7 +1447,7 @@ bool SqlHistory::replayLog(QSqlQuery& q, qint64 pool, const QList<QuestionIdenti
             day = dayOf(ms, q.value(3));
         }
         const StateKey key{q.value(0).toLongLong(), q.value(1).toLongLong()};
-        const fsrs::Grade grade = gradeOfVerdict(q.value(4).toInt());
+        const fsrs::Grade grade = gradeOfAnswer(q.value(4).toInt(), q.value(6).toInt());
         auto it = states.find(key);
         std::optional<fsrs::ScheduledState> previous;
         if (it != states.end())
@@ -1508,7 +1577,7 @@ bool SqlHistory::scheduleAttempt(QSqlQuery& q, qint64 pool, const EvaluationSnap
     reviews.reserve(s.questions.size());
     for (std::size_t i = 0; i < s.questions.size(); ++i)
         reviews.push_back({identities[i], s.questions[i].number,
-                           gradeFor(s.questions[i].verdict == Verdict::Right, Certainty::NotAsked)});
+                           gradeFor(s.questions[i].verdict == Verdict::Right, s.questions[i].certainty)});
     // The order in which the log replays one attempt's answers.
     std::sort(reviews.begin(), reviews.end(), [](const Review& a, const Review& b) {
         return a.identity != b.identity ? a.identity < b.identity : a.number < b.number;

@@ -25,6 +25,7 @@ public:
     qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) override;
     std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error) override;
     std::vector<ProgressPoint> progress(const QString& poolPath) override;
+    std::vector<CalibrationRow> calibration(const QString& poolPath, int n) override;
     std::vector<QuestionStats> hardest(const QString& poolPath) override;
     QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
                        int n) override;
@@ -57,6 +58,7 @@ private:
     bool openReadOnly(const QString& why);
     // True when the file lacks a table its version has; the user is told what cannot be shown.
     bool findMissingTables(int version);
+    bool hasColumn(const QString& table, const QString& column);
     bool moveAside();
     static SqlFailure failureOf(const QSqlQuery& q);
     bool act(const SqlFailure& failure, bool writing);

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
+#include <algorithm>
+
+#include "testrun/certaintytext.h"
 
 namespace {
 
@@ -89,6 +92,51 @@ AnswerControls::AnswerControls(QWidget* parent) : QObject(parent)
         connect(c, &QCheckBox::toggled, this, [this, j](bool on) { emit toggled(AnswerGroup::Checks, j, on); });
         connect(c, &QCheckBox::clicked, this, &AnswerControls::checkClicked);
     }
+
+    certaintyBox = new AnswerGroupBox(tr("How sure?"), parent);
+    certaintyBox->setObjectName(QStringLiteral("certaintyGroup"));
+    certaintyBox->setAccessibleName(tr("How sure are you of this answer?"));
+    certaintyBox->hide();
+    certaintyButtons = new QButtonGroup(this);
+    certaintyButtons->setObjectName(QStringLiteral("certaintyButtons"));
+    certaintyButtons->setExclusive(true);
+    for (int level = 1; level <= 3; ++level) {
+        const auto c = static_cast<brimlow::Certainty>(level);
+        auto* r = new QRadioButton(CertaintyTexts::levelName(c), certaintyBox);
+        r->setObjectName(QStringLiteral("sure%1").arg(level));
+        r->setGeometry(10, 18 + 20 * (level - 1), 112, 18);
+        r->setToolTip(tr("Key %1").arg(level));
+        certaintyButtons->addButton(r, level);
+        sures[static_cast<std::size_t>(level - 1)] = r;
+        connect(r, &QRadioButton::toggled, this, [this, c](bool on) {
+            if (on)
+                emit certaintyPicked(c);
+        });
+    }
+}
+
+QRadioButton* AnswerControls::sure(int level) const
+{
+    return sures[static_cast<std::size_t>(std::clamp(level, 1, 3) - 1)];
+}
+
+void AnswerControls::showCertainty(bool shown)
+{
+    certaintyBox->setVisible(shown);
+}
+
+void AnswerControls::setCertainty(brimlow::Certainty c)
+{
+    const int level = static_cast<int>(c);
+    if (level < 1) {
+        // An exclusive group keeps one on: off for as long as it takes to clear it.
+        certaintyButtons->setExclusive(false);
+        for (QRadioButton* r : sures)
+            r->setChecked(false);
+        certaintyButtons->setExclusive(true);
+        return;
+    }
+    sure(level)->setChecked(true);
 }
 
 QRadioButton* AnswerControls::radio(int answer) const

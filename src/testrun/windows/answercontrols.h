@@ -26,6 +26,12 @@ public:
     QGroupBox* radioGroupBox() const { return antworten; }
     QGroupBox* checkGroupBox() const { return antworten1; }
     QButtonGroup* radioGroup() const { return group; }
+    // Our addition: how sure the learner is, "not sure" to "sure" (sure1 to sure3).
+    QGroupBox* certaintyGroupBox() const { return certaintyBox; }
+    QRadioButton* sure(int level) const; // 1 to 3
+    void showCertainty(bool shown);
+    // Ticks the control of `c`; NotAsked unticks all three.
+    void setCertainty(brimlow::Certainty c);
 
     QRadioButton* radio(int answer) const;  // answer 1 to 8
     QCheckBox* check(int answer) const;     // answer 1 to 8
@@ -51,6 +57,8 @@ signals:
     void toggled(AnswerGroup group, int answer, bool on);
     // A check box was clicked (by the user, or by code as a user would).
     void checkClicked();
+    // A certainty control was turned on, by the user or by code.
+    void certaintyPicked(brimlow::Certainty c);
 
 private:
     QGroupBox* antworten = nullptr;
@@ -58,4 +66,7 @@ private:
     QButtonGroup* group = nullptr;
     std::array<QRadioButton*, 8> radios{};
     std::array<QCheckBox*, 8> checks{};
+    QGroupBox* certaintyBox = nullptr;
+    QButtonGroup* certaintyButtons = nullptr;
+    std::array<QRadioButton*, 3> sures{};
 };

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyle>
 
@@ -78,6 +79,48 @@ int Toption::minutes() const
 bool Toption::testingMode() const
 {
     return testingmode->isChecked();
+}
+
+void Toption::addOurOptions()
+{
+    if (certainty)
+        return;
+    // The designed controls end with Close; ours fill the strip below it.
+    certainty = new QCheckBox(tr("Ask how sure I am"), this);
+    certainty->setObjectName(QStringLiteral("certainty"));
+    certainty->setGeometry(16, 264, 440, 18);
+    studyMode = new QCheckBox(tr("Show whether each answer is right as soon as I move on"), this);
+    studyMode->setObjectName(QStringLiteral("studyMode"));
+    studyMode->setGeometry(16, 284, 440, 18);
+    studyModeNote = new QLabel(tr("Not with testing mode,\nwhich hides the solutions."), this);
+    studyModeNote->setObjectName(QStringLiteral("studyModeNote"));
+    studyModeNote->setGeometry(280, 226, 178, 34);
+    QPalette grey = studyModeNote->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    studyModeNote->setPalette(grey);
+    const QString exclusive = tr("Testing mode and study mode exclude each other.");
+    studyMode->setToolTip(exclusive);
+    studyMode->setAccessibleDescription(exclusive);
+    studyModeNote->setBuddy(studyMode);
+    // Testing mode, a designed control, is never changed by ours: while it is ticked, study mode
+    // is unticked and cannot be ticked.
+    const auto exclude = [this] {
+        if (testingmode->isChecked())
+            studyMode->setChecked(false);
+        studyMode->setEnabled(!testingmode->isChecked());
+    };
+    connect(testingmode, &QCheckBox::toggled, this, exclude);
+    exclude();
+}
+
+bool Toption::certaintyAsked() const
+{
+    return certainty && certainty->isChecked();
+}
+
+bool Toption::studyModeOn() const
+{
+    return studyMode && studyMode->isChecked() && !testingmode->isChecked();
 }
 
 void Toption::chanceClick()

@@ -20,6 +20,12 @@ public:
 
     bool testingMode() const;
 
+    // Our additions below the designed controls, for the dialog of Start: asking how sure the
+    // learner is, and study mode, which testing mode excludes. Unticked until then.
+    void addOurOptions();
+    bool certaintyAsked() const;
+    bool studyModeOn() const;
+
     // Its own handlers: Random tells the owner at once; the interim box and the closing tell it
     // whether to show the Intermediate result button.
     void chanceClick();
@@ -34,6 +40,9 @@ public:
     QLabel* Label3 = nullptr;
     QCheckBox* zwischen = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QCheckBox* certainty = nullptr; // made by addOurOptions
+    QCheckBox* studyMode = nullptr;
+    QLabel* studyModeNote = nullptr;
 
 signals:
     void randomChanged(bool on);

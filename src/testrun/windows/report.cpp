@@ -28,6 +28,8 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextLength>
+#include <QTextTable>
+#include <QTextTableFormat>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,7 @@
 #include "files/savefile.h"
 #include "pictures/pngunit.h"
 #include "pool/questiontext.h"
+#include "testrun/certaintytext.h"
 #include "widgets/dialogs.h"
 
 using brimlow::EvaluationSnapshot;
@@ -290,6 +293,39 @@ private:
         fact(EvaluationReport::tr("Result:"), textLines(s.resultText).join(QLatin1Char(' ')).simplified());
         fact(EvaluationReport::tr("Right answers:"),
              EvaluationReport::tr("%1 of %2").arg(s.right).arg(s.questionCount));
+        if (s.certaintyAsked)
+            calibration();
+    }
+
+    // Ours: the certainty-based score and how well the certainty matched the answers.
+    void calibration()
+    {
+        const brimlow::CertaintyScore score = CertaintyTexts::scoreOf(s);
+        block({}, 6);
+        text(CertaintyTexts::scoreLine(score), bold);
+        block({}, 4);
+        QTextTableFormat format;
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        format.setBorder(0.5);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setHeaderRowCount(1);
+        QTextTable* table = c.insertTable(4, 4, format);
+        const QStringList head = {EvaluationReport::tr("Certainty"), EvaluationReport::tr("Right"),
+                                  EvaluationReport::tr("Pays best"), EvaluationReport::tr("Calibration")};
+        for (int col = 0; col < head.size(); ++col)
+            table->cellAt(0, col).firstCursorPosition().insertText(head[col], bold);
+        int row = 1;
+        for (const brimlow::Certainty level :
+             {brimlow::Certainty::NotSure, brimlow::Certainty::FairlySure, brimlow::Certainty::Sure}) {
+            const QStringList cells = {
+                CertaintyTexts::levelName(level), CertaintyTexts::accuracyText(score.at(level)),
+                CertaintyTexts::rangeText(level), CertaintyTexts::calibrationText(level, score.at(level))};
+            for (int col = 0; col < cells.size(); ++col)
+                table->cellAt(row, col).firstCursorPosition().insertText(cells[col], plain);
+            ++row;
+        }
+        c.movePosition(QTextCursor::End);
     }
 
     void question(const QuestionOutcome& q)
@@ -336,6 +372,12 @@ private:
         QTextCharFormat verdict = bold;
         verdict.setForeground(EvaluationReport::verdictColor(q.verdict));
         text(EvaluationReport::verdictText(q.verdict), verdict);
+        if (s.certaintyAsked) {
+            text(QStringLiteral("   ") + EvaluationReport::tr("Certainty:") + QLatin1Char(' '), bold);
+            text(EvaluationReport::tr("%1, mark %2")
+                     .arg(CertaintyTexts::levelName(q.certainty),
+                          CertaintyTexts::markText(CertaintyTexts::markOf(q))));
+        }
 
         if (!s.testingMode && !q.question.Remark.empty()) {
             block({}, 4);

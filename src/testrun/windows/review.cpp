@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "pool/questiontext.h"
+#include "testrun/certaintytext.h"
 #include "testrun/windows/report.h"
 #include "widgets/dialogs.h"
 
@@ -133,12 +135,20 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     reviewRemark->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     reviewRemarkCaption->setBuddy(reviewRemark);
 
+    reviewCertaintyCaption = new QLabel(tr("Certainty:"), questionArea);
+    reviewCertaintyCaption->setObjectName(QStringLiteral("reviewCertaintyCaption"));
+    reviewCertainty = new QLabel(questionArea);
+    reviewCertainty->setObjectName(QStringLiteral("reviewCertainty"));
+    reviewCertaintyCaption->setBuddy(reviewCertainty);
+
     auto* facts = new QGridLayout;
     facts->setColumnStretch(1, 1);
     facts->addWidget(verdictCaption, 0, 0);
     facts->addWidget(reviewVerdict, 0, 1);
     facts->addWidget(reviewRemarkCaption, 1, 0);
     facts->addWidget(reviewRemark, 1, 1);
+    facts->addWidget(reviewCertaintyCaption, 2, 0);
+    facts->addWidget(reviewCertainty, 2, 1);
 
     auto* areaLayout = new QVBoxLayout(questionArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
@@ -161,6 +171,10 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     reviewFlaggedOnly = new QCheckBox(tr("Only flagged questions"), this);
     reviewFlaggedOnly->setObjectName(QStringLiteral("reviewFlaggedOnly"));
     connect(reviewFlaggedOnly, &QCheckBox::toggled, this, &TReview::filterChanged);
+    confidentWrong = new QCheckBox(tr("Only sure and wrong"), this);
+    confidentWrong->setObjectName(QStringLiteral("confidentWrong"));
+    connect(confidentWrong, &QCheckBox::toggled, this, &TReview::filterChanged);
+    confidentWrong->hide();
     reviewPosition = new QLabel(this);
     reviewPosition->setObjectName(QStringLiteral("reviewPosition"));
 
@@ -170,6 +184,7 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     navRow->addSpacing(12);
     navRow->addWidget(reviewWrongOnly);
     navRow->addWidget(reviewFlaggedOnly);
+    navRow->addWidget(confidentWrong);
     navRow->addStretch();
     navRow->addWidget(reviewPosition);
 
@@ -197,8 +212,16 @@ TReview::TReview(Dialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window
     actionRow->addWidget(printButton);
     actionRow->addWidget(reviewClose);
 
+    reviewCertaintyScore = new QLabel(this);
+    reviewCertaintyScore->setObjectName(QStringLiteral("reviewCertaintyScore"));
+    reviewCertaintyScore->setTextFormat(Qt::PlainText);
+    reviewCertaintyScore->setWordWrap(true);
+    reviewCertaintyScore->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    reviewCertaintyScore->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(headRow);
+    layout->addWidget(reviewCertaintyScore);
     layout->addWidget(questionArea, 1);
     layout->addSpacing(6);
     layout->addLayout(navRow);
@@ -228,6 +251,19 @@ void TReview::setSnapshot(brimlow::EvaluationSnapshot snapshot)
     retakeButton->setEnabled(anyWrong);
     fullPool->setVisible(snap.kind != brimlow::PoolKind::Whole);
     fullPool->setEnabled(snap.kind != brimlow::PoolKind::Whole);
+    // A test that did not ask how sure shows nothing of it, not zeros.
+    const QSignalBlocker quiet(confidentWrong);
+    confidentWrong->setChecked(false);
+    confidentWrong->setVisible(snap.certaintyAsked);
+    reviewCertaintyScore->setVisible(snap.certaintyAsked);
+    if (snap.certaintyAsked) {
+        const brimlow::CertaintyScore score = CertaintyTexts::scoreOf(snap);
+        QStringList lines{CertaintyTexts::scoreLine(score)};
+        for (const brimlow::Certainty c :
+             {brimlow::Certainty::NotSure, brimlow::Certainty::FairlySure, brimlow::Certainty::Sure})
+            lines << CertaintyTexts::calibrationText(c, score.at(c));
+        reviewCertaintyScore->setText(lines.join(QLatin1Char('\n')));
+    }
     current = firstMatchFrom(0, 1);
     showCurrent();
 }
@@ -266,6 +302,11 @@ void TReview::setWrongOnly(bool on)
 void TReview::setFlaggedOnly(bool on)
 {
     reviewFlaggedOnly->setChecked(on);
+}
+
+void TReview::setConfidentWrongOnly(bool on)
+{
+    confidentWrong->setChecked(on);
 }
 
 void TReview::openAt(int number, bool wrongOnly)
@@ -334,7 +375,8 @@ bool TReview::matches(const QuestionOutcome& q) const
 {
     // "Wrong" is what the evaluation counted wrong: a question left unanswered as well.
     return (!reviewWrongOnly->isChecked() || q.verdict != Verdict::Right) &&
-           (!reviewFlaggedOnly->isChecked() || q.flagged);
+           (!reviewFlaggedOnly->isChecked() || q.flagged) &&
+           (!confidentWrong->isChecked() || CertaintyTexts::confidentWrong(q));
 }
 
 int TReview::firstMatchFrom(int index, int step) const
@@ -359,7 +401,8 @@ void TReview::filterChanged()
 
 void TReview::showCurrent()
 {
-    const bool filtered = reviewWrongOnly->isChecked() || reviewFlaggedOnly->isChecked();
+    const bool filtered =
+        reviewWrongOnly->isChecked() || reviewFlaggedOnly->isChecked() || confidentWrong->isChecked();
     const QList<int> shown = shownNumbers();
     if (current < 0) {
         reviewHeading->setText(snap.questions.empty() ? tr("There are no questions to review.")
@@ -399,6 +442,13 @@ void TReview::showCurrent()
     reviewRemarkCaption->setVisible(remark);
     reviewRemark->setVisible(remark);
     reviewRemark->setText(remark ? toDisplayText(QString::fromStdString(q.question.Remark)).trimmed()
+                                 : QString());
+    reviewCertainty->setVisible(snap.certaintyAsked);
+    reviewCertaintyCaption->setVisible(snap.certaintyAsked);
+    reviewCertainty->setText(snap.certaintyAsked
+                                 ? tr("%1, mark %2")
+                                       .arg(CertaintyTexts::levelName(q.certainty),
+                                            CertaintyTexts::markText(CertaintyTexts::markOf(q)))
                                  : QString());
 
     const int position = static_cast<int>(shown.indexOf(q.number));

@@ -43,6 +43,7 @@ public:
 
     void setWrongOnly(bool on);
     void setFlaggedOnly(bool on);
+    void setConfidentWrongOnly(bool on);
     // Shows the window at question `number` with the wrong-only filter as given, raised and focused
     // (the wrong-answer window's Review button and double-click, Ctrl+R).
     void openAt(int number, bool wrongOnly);
@@ -72,6 +73,11 @@ public:
     QPushButton* reviewNext = nullptr;
     QCheckBox* reviewWrongOnly = nullptr;
     QCheckBox* reviewFlaggedOnly = nullptr;
+    // Ours, shown only when the test asked how sure the learner was.
+    QCheckBox* confidentWrong = nullptr; // "Only sure and wrong"
+    QLabel* reviewCertaintyCaption = nullptr;
+    QLabel* reviewCertainty = nullptr;      // the question's certainty and mark
+    QLabel* reviewCertaintyScore = nullptr; // the score and the calibration of the whole test
     QPushButton* retakeButton = nullptr;
     QPushButton* fullPool = nullptr;
     QPushButton* reportButton = nullptr;
