@@ -316,17 +316,26 @@ private:
         struct Token {
             char marker;
             std::string_view body;
+            bool tilde; // written with '~', which makes a multiple-choice question
         };
         std::vector<Token> tokens;
         for (std::size_t at = 0; at < a.size();) {
-            const std::size_t next = findUnescapedMark(a, at + 1);
-            tokens.push_back(
-                {a[at], a.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)});
+            // "~=" is one mark, a right answer's, as the platform reads it: not an empty wrong
+            // answer followed by a right one.
+            char marker = a[at];
+            std::size_t bodyAt = at + 1;
+            if (marker == '~' && bodyAt < a.size() && a[bodyAt] == '=') {
+                marker = '=';
+                ++bodyAt;
+            }
+            const std::size_t next = findUnescapedMark(a, bodyAt);
+            tokens.push_back({marker, a.substr(bodyAt, next == std::string_view::npos ? next : next - bodyAt),
+                              a[at] == '~'});
             at = next;
         }
-        const bool anyWrong =
-            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.marker == '~'; });
-        if (!anyWrong) {
+        const bool multipleChoice =
+            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.tilde; });
+        if (!multipleChoice) {
             const bool matching = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
                 return findUnescaped(t.body, "->", 0) != std::string_view::npos;
             });
