@@ -61,6 +61,8 @@ std::optional<PoolReport> CheckOtherFormat(const std::string& path)
             findings.push_back({Severity::Warning, i.line, questionAt(r.questionLines, i.line),
                                 "question changed: " + i.reason});
     }
+    for (const ImportIssue& i : r.notes)
+        findings.push_back({Severity::Note, i.line, 0, i.reason});
     if (r.tooManyQuestions)
         findings.push_back({Severity::Error, 0, 0,
                             "only the first 500 questions are loaded; " +

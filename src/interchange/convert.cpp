@@ -196,6 +196,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         return 2;
     }
 
+    for (const ImportIssue& i : read.notes)
+        report << in << ':' << i.line << ": " << u8(Interchange::tr("note: %1").arg(qs(i.reason))) << '\n';
     int lost = 0;
     for (const ImportIssue& i : read.issues) {
         report << in << ':' << i.line << ": "

@@ -228,7 +228,11 @@ private:
         rich_.takeFlattened();
         std::size_t pos = c.find_first_not_of(" \t\n");
         if (c.substr(pos).starts_with(CategoryKey)) {
-            pos = c.find('\n', pos);
+            const std::size_t end = c.find('\n', pos);
+            b_.category(lineAt(pos),
+                        c.substr(pos + CategoryKey.size(),
+                                 end == std::string_view::npos ? end : end - pos - CategoryKey.size()));
+            pos = end;
             if (pos == std::string_view::npos)
                 return;
             pos = c.find_first_not_of(" \t\n", pos);

@@ -124,6 +124,28 @@ void PoolBuilder::note(int line, std::string reason)
     result_.issues.push_back({line, std::move(reason), false});
 }
 
+// "$course$/top/Planets/Inner" names the pool "Planets/Inner": the context and the platform's top
+// category are its own bookkeeping, not the teacher's words.
+std::string categoryTitle(std::string_view name)
+{
+    name = trimmed(name);
+    if (name.starts_with('$')) {
+        const std::size_t end = name.find("$/", 1);
+        if (end != std::string_view::npos)
+            name.remove_prefix(end + 2);
+    }
+    if (name.starts_with("top/"))
+        name.remove_prefix(4);
+    return oneLine(trimmed(name));
+}
+
+void PoolBuilder::category(int line, std::string_view name)
+{
+    std::string title = categoryTitle(name);
+    result_.notes.push_back({line, u8(Interchange::tr("category %1").arg(qs(trimmed(name)))), false});
+    categories_.push_back(std::move(title));
+}
+
 void PoolBuilder::add(ImportedQuestion&& q)
 {
     const std::vector<std::string_view> lines = splitLines(q.text);
@@ -195,6 +217,10 @@ void PoolBuilder::add(ImportedQuestion&& q)
 void PoolBuilder::finish()
 {
     result_.tooManyQuestions = result_.questionsNotLoaded > 0;
+    constexpr std::size_t MaxTitleChars = 255;
+    if (categories_.size() == 1 && s_.PoolName.empty() && !categories_.front().empty() &&
+        categories_.front() != "top")
+        s_.PoolName = firstCharacters(categories_.front(), MaxTitleChars);
     s_.LineKept = false;
     s_.WrongCount = 0;
     s_.NoLimit = false;

@@ -41,6 +41,9 @@ public:
     void add(ImportedQuestion&& q);
     void skip(int line, std::string reason);
     void note(int line, std::string reason);
+    // A category line or element: information only. The file's only category names the pool
+    // when nothing else does.
+    void category(int line, std::string_view name);
     void countNotLoaded() { ++result_.questionsNotLoaded; }
     // Sets the counts and flags the loader sets after a load.
     void finish();
@@ -48,6 +51,7 @@ public:
 private:
     PoolState& s_;
     ImportResult& result_;
+    std::vector<std::string> categories_;
 };
 
 // One question with its answers and feedback may hold at most this many characters, as the

@@ -234,8 +234,14 @@ private:
         const int line = static_cast<int>(x_.lineNumber());
         const QString type = x_.attributes().value(QLatin1String("type")).toString();
         if (type == u"category") {
-            skipElement();
-            b_.skip(line, u8(Interchange::tr("category")));
+            QString name;
+            readChildren([&](QStringView child) {
+                if (child != u"category")
+                    return false;
+                name = readTextElement().text;
+                return true;
+            });
+            b_.category(line, u8(name));
             return;
         }
         if (b_.full()) {

@@ -308,6 +308,11 @@ void TestImportOpen::checkReportsEachFormat_data()
         << "@:2: question 1: error: picture \"gone.png\" does not exist (looked for \"%/gone.png\")\n"
            "@: 1 error, 0 warnings\n"
         << 1;
+    QTest::newRow("GIFT, categories are notes")
+        << "quiz.gift"
+        << QStringLiteral("$CATEGORY: $course$/top/Planets\n\nWhich planet is red?{=Mars ~Venus}\n")
+        << "@:1: note: category $course$/top/Planets\n@: 0 errors, 0 warnings, 1 note\n"
+        << 0;
     QTest::newRow("nothing readable")
         << "quiz.gift" << essays(1)
         << "@: error: no question can be read, so the program does not open the file\n"

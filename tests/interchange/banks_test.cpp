@@ -22,6 +22,8 @@ struct BankCase {
     const char* file; // under tests/data/interchange/banks
     std::string expectedBml;
     std::vector<ExpectedIssue> issues;
+    std::vector<ExpectedIssue> notes = {};
+    std::string poolName = {};
 };
 
 const std::vector<BankCase> BankCases = {
@@ -32,6 +34,23 @@ const std::vector<BankCase> BankCases = {
      "#1\nWhich planet has the shortest year?\n#2\nXA: Mercury\n B: Venus\n C: Mars\n"
      "#1\nWhich moon is the largest?\n#2\n A: Titan\nXB: Ganymede\n C: Europa\n#\n",
      {}},
+
+    // Categories are information: no skipped question, and the only one names the pool.
+    {"OneCategoryNamesThePool",
+     Reader::MoodleXml,
+     "one-category.xml",
+     "#1\nWhich planet is red?\n#2\nXA: Mars\n B: Venus\n#\n",
+     {},
+     {{4, "category $course$/top/Inner planets", false}},
+     "Inner planets"},
+    {"TwoCategoriesNameNoPool",
+     Reader::Gift,
+     "two-categories.gift",
+     "#1\nWhich planet is red?\n#2\nXA: Mars\n B: Venus\n#1\nWhich planet has rings?\n#2\nXA: Saturn\n B: "
+     "Mars\n#\n",
+     {},
+     {{2, "category $course$/top/Inner planets", false}, {6, "category $course$/top/Outer planets", false}},
+     ""},
 };
 
 class BankTest : public ::testing::TestWithParam<BankCase> {};
@@ -44,6 +63,8 @@ TEST_P(BankTest, IsReadAsThePlatformReadsIt)
     ASSERT_TRUE(r.ok()) << errorText(r);
     expectSameQuestions(*s, *poolFromBml(c.expectedBml));
     expectIssues(r.issues, c.issues);
+    expectIssues(r.notes, c.notes);
+    EXPECT_EQ(s->PoolName, c.poolName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BankTest, ::testing::ValuesIn(BankCases),

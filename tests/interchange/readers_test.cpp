@@ -155,7 +155,7 @@ const std::vector<ReaderCase> ReaderCases = {
      "#1\nWhich of these are gas giants?\nChoose all that fit.\n#2\nXA: Jupiter\n B: Mars\nXC: Saturn\n D: "
      "Mercury\n"
      "#1\nWhich planet is largest?\n#2\nXA: Jupiter\n B: Saturn\n C: Mars\n#\n",
-     {{4, "category"}}},
+     {}},
     {"MoodleTrueFalse",
      Reader::MoodleXml,
      "moodle/truefalse.xml",
@@ -166,8 +166,7 @@ const std::vector<ReaderCase> ReaderCases = {
      Reader::MoodleXml,
      "moodle/types.xml",
      "#1\nStill read?\n#2\nXA: yes\n B: no\n#\n",
-     {{3, "category"},
-      {6, "short answer"},
+     {{6, "short answer"},
       {11, "numerical"},
       {16, "matching"},
       {20, "essay"},
