@@ -22,6 +22,8 @@ using namespace interchange;
 enum class TextFormat { Moodle, Html, Plain, Markdown };
 
 constexpr std::string_view CategoryKey = "$CATEGORY:";
+// Where the answers of a missing-word question go in its text.
+constexpr std::string_view MissingWordBlank = "_____";
 
 // The first `token` at or after `from` that no backslash escapes. (Hot: a plain loop, no calls.)
 std::size_t findUnescaped(std::string_view s, std::string_view token, std::size_t from)
@@ -255,10 +257,13 @@ private:
         if (const std::size_t inner = findUnescaped(c, "{", open + 1); inner < close)
             return b_.skip(lineAt(inner),
                            u8(Interchange::tr("{ inside the answers (write \\{ for the character)")));
-        if (!trimmed(c.substr(close + 1)).empty())
-            return b_.skip(line, u8(Interchange::tr("missing word question")));
-
+        // Text after the answers makes a missing-word question: the answers fill a blank.
+        std::string withBlank;
         std::string_view rawText = c.substr(pos, open - pos);
+        if (!trimmed(c.substr(close + 1)).empty()) {
+            withBlank.append(rawText).append(MissingWordBlank).append(c.substr(close + 1));
+            rawText = withBlank;
+        }
         const TextFormat format = takeFormat(rawText, TextFormat::Moodle);
         std::string_view answers = c.substr(open + 1, close - open - 1);
         std::string_view general;

@@ -51,6 +51,13 @@ const std::vector<BankCase> BankCases = {
      {},
      {{2, "category $course$/top/Inner planets", false}, {6, "category $course$/top/Outer planets", false}},
      ""},
+    // Text after the answers: a missing-word question, its blank in the text.
+    {"MissingWordIsTaken",
+     Reader::Gift,
+     "missing-word.gift",
+     "#1\nThe largest planet is _____ by far.\n#2\n A: Mars\nXB: Jupiter\n C: Venus\n"
+     "#1\nMars has two _____ called Phobos and Deimos.\n#2\nXA: moons\n B: rings\n#\n",
+     {}},
 };
 
 class BankTest : public ::testing::TestWithParam<BankCase> {};

@@ -43,7 +43,7 @@ const std::vector<ConvertCase> ConvertCases = {
      {},
      1,
      {"skipped.gift:2: skipped: short answer question", "skipped.gift:15: skipped: description",
-      "1 of 1 questions written"},
+      "2 of 2 questions written"},
      ""},
     {"MoodleXmlToGift",
      (DataDir / "moodle/multichoice.xml").string(),
