@@ -2,11 +2,15 @@
 #include "interchange/convert.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "files/fileerrortext.h"
 #include "files/savefile.h"
@@ -118,6 +122,36 @@ const char* formatName(QuestionFileFormat f)
     return "";
 }
 
+// "34 questions skipped: 18 description (no answers), 16 essay question": every reason with its
+// count, the most frequent first, so that a refused file tells all that is wrong with it at once.
+// Empty when nothing was skipped.
+std::string skippedSummary(const std::vector<ImportIssue>& issues)
+{
+    std::vector<std::pair<std::string, int>> counts; // in the order first seen
+    int total = 0;
+    for (const ImportIssue& i : issues) {
+        if (!i.skipped)
+            continue;
+        ++total;
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&i](const auto& c) { return c.first == i.reason; });
+        if (it == counts.end())
+            counts.emplace_back(i.reason, 1);
+        else
+            ++it->second;
+    }
+    if (total == 0)
+        return {};
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList parts;
+    for (const auto& [reason, n] : counts)
+        parts << QStringLiteral("%1 %2").arg(n).arg(qs(reason));
+    const QString list = parts.join(QStringLiteral(", "));
+    return u8(total == 1 ? Interchange::tr("1 question skipped: %1").arg(list)
+                         : Interchange::tr("%n questions skipped: %1", nullptr, total).arg(list));
+}
+
 // Qt's own warnings (fonts, runtime folder of the offscreen platform) are no news for the user of
 // the converter.
 void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -189,6 +223,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     const ImportResult read = LoadAnyQuestionFileWith(*state, in, options);
     if (!read.ok()) {
         err << "brimlow: " << u8(FileErrorText(read.error)) << '\n';
+        if (const std::string all = skippedSummary(read.issues); !all.empty())
+            err << "brimlow: " << all << '\n';
         return 2;
     }
     if (read.format == QuestionFileFormat::Bml && state->QuestionCount == 0) {
@@ -246,6 +282,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         err << u8(Interchange::tr("brimlow: none of the questions can be written as %1")
                       .arg(QLatin1String(formatName(target))))
             << '\n';
+        if (const std::string all = skippedSummary(written.issues); !all.empty())
+            err << "brimlow: " << all << '\n';
         return 2;
     }
 
