@@ -157,6 +157,11 @@ void PoolBuilder::add(ImportedQuestion&& q)
         skip(q.line, u8(Interchange::tr("question without answers")));
         return;
     }
+    // Nothing could ever be ticked right: the check refuses such a question, so it is not taken.
+    if (std::none_of(q.answers.begin(), q.answers.end(), [](const ImportedAnswer& a) { return a.right; })) {
+        skip(q.line, u8(Interchange::tr("no right answer")));
+        return;
+    }
     if (full()) {
         countNotLoaded();
         return;
@@ -170,17 +175,14 @@ void PoolBuilder::add(ImportedQuestion&& q)
     rec.Text.append(CrLf);
 
     int rightAfterEighth = 0;
-    int rightCount = 0;
     const int count = static_cast<int>(q.answers.size());
     for (int j = 1; j <= count; ++j) {
         const ImportedAnswer& a = q.answers[static_cast<std::size_t>(j - 1)];
         // The loader shows an X mark past the eighth answer and marks nothing there.
         const char mark = a.right && j > MaxAnswerMarks ? 'X' : ' ';
         rec.Text.append(CrLf).append(1, mark).append(answerLetterPrefix(j)).append(oneLine(a.text));
-        if (a.right && j <= MaxAnswerMarks) {
+        if (a.right && j <= MaxAnswerMarks)
             rec.Right[j] = 1;
-            ++rightCount;
-        }
         if (a.right && j > MaxAnswerMarks)
             ++rightAfterEighth;
     }
@@ -210,8 +212,6 @@ void PoolBuilder::add(ImportedQuestion&& q)
                     .arg(count)));
     else if (count > MaxAnswerMarks)
         note(q.line, u8(Interchange::tr("%1 answers: only the first eight can be chosen").arg(count)));
-    if (rightCount == 0 && rightAfterEighth == 0)
-        note(q.line, u8(Interchange::tr("no right answer")));
 }
 
 void PoolBuilder::finish()

@@ -58,6 +58,17 @@ const std::vector<BankCase> BankCases = {
      "#1\nThe largest planet is _____ by far.\n#2\n A: Mars\nXB: Jupiter\n C: Venus\n"
      "#1\nMars has two _____ called Phobos and Deimos.\n#2\nXA: moons\n B: rings\n#\n",
      {}},
+    // No answer is right: skipped with a finding, not taken as a question the check refuses.
+    {"NoRightAnswerMoodleXml",
+     Reader::MoodleXml,
+     "no-right-answer.xml",
+     "#1\nWhich planet is red?\n#2\nXA: Mars\n B: Venus\n#\n",
+     {{4, "no right answer"}}},
+    {"NoRightAnswerGift",
+     Reader::Gift,
+     "no-right-answer.gift",
+     "#1\nWhich planet is red?\n#2\nXA: Mars\n B: Venus\n#\n",
+     {{1, "no right answer"}}},
 };
 
 class BankTest : public ::testing::TestWithParam<BankCase> {};
