@@ -352,10 +352,13 @@ private:
                                      : u8(Interchange::tr("short answer question")));
             return false;
         }
+        // Without weights the learner chooses one answer.
+        q.single = true;
         for (const Token& t : tokens) {
             std::string_view body = t.body;
             bool right = t.marker == '=';
             if (body.starts_with('%')) {
+                q.single = false;
                 // A weight: "%50%", "%-100%", "%33.33333%"; a positive one marks a right answer.
                 const std::size_t end = body.find('%', 1);
                 double weight = 0;

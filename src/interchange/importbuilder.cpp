@@ -166,6 +166,12 @@ void PoolBuilder::add(ImportedQuestion&& q)
         countNotLoaded();
         return;
     }
+    if (const auto rights = std::count_if(q.answers.begin(), q.answers.end(),
+                                          [](const ImportedAnswer& a) { return a.right; });
+        q.single && rights > 1)
+        note(q.line, u8(Interchange::tr("one answer to choose, but %1 answers earn full marks: all of them "
+                                        "must be ticked here")
+                            .arg(rights)));
 
     dbrec& rec = s_.Questions[++s_.QuestionCount];
     result_.questionLines.push_back(q.line);

@@ -22,6 +22,9 @@ struct ImportedQuestion {
     std::vector<ImportedAnswer> answers;
     std::string generalFeedback; // lines separated by '\n'
     std::string picture;
+    // The platform lets the learner choose one answer only. Several right answers then change
+    // the question: here all of them must be ticked.
+    bool single = false;
 };
 
 // Stores questions into the pool as the loader would have stored them from a .bml file that says

@@ -413,6 +413,7 @@ private:
             answer.feedback = plain(a.feedback);
             q.answers.push_back(std::move(answer));
         }
+        q.single = raw.single && !raw.trueFalse;
         if (raw.trueFalse)
             orderTrueFalse(q.answers);
         if (rich_.takeFlattened())

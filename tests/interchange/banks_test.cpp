@@ -69,6 +69,19 @@ const std::vector<BankCase> BankCases = {
      "no-right-answer.gift",
      "#1\nWhich planet is red?\n#2\nXA: Mars\n B: Venus\n#\n",
      {{1, "no right answer"}}},
+    // One answer to choose but two full marks: taken as "tick both", reported as a change.
+    {"TwoFullMarksMoodleXml",
+     Reader::MoodleXml,
+     "two-full-marks.xml",
+     "#1\nWhich name has Venus?\n#2\nXA: Evening star\nXB: Morning star\n C: Red planet\n"
+     "#1\nWhich are gas giants?\n#2\nXA: Jupiter\nXB: Saturn\n C: Mars\n#\n",
+     {{4, "2 answers earn full marks", false}}},
+    {"TwoFullMarksGift",
+     Reader::Gift,
+     "two-full-marks.gift",
+     "#1\nWhich name has Venus?\n#2\nXA: Evening star\nXB: Morning star\n C: Red planet\n"
+     "#1\nWhich are gas giants?\n#2\nXA: Jupiter\nXB: Saturn\n C: Mars\n#\n",
+     {{1, "2 answers earn full marks", false}}},
 };
 
 class BankTest : public ::testing::TestWithParam<BankCase> {};
