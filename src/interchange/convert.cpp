@@ -258,6 +258,14 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     case QuestionFileFormat::Bml:
         written.bytes = WriteBml(*state);
         written.questionsWritten = state->QuestionCount;
+        // A pool holds plain text: worth telling, but nothing the learner needs is lost.
+        for (int i = 1; i <= state->QuestionCount; ++i)
+            if (state->Questions[i].Formatted)
+                report << out << ": "
+                       << u8(Interchange::tr("question %1: %2")
+                                 .arg(i)
+                                 .arg(Interchange::tr("formatting dropped")))
+                       << '\n';
         break;
     case QuestionFileFormat::Gift:
         written = WriteGift(*state);
@@ -300,9 +308,25 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         for (const ImportIssue& i : written.issues)
             if (i.skipped)
                 notWritten.insert(i.line);
+        // The question's picture, and for GIFT the pictures its formatted texts name.
+        std::vector<std::pair<int, std::string>> names;
         for (int i = 1; i <= state->QuestionCount; ++i) {
-            const auto picture = held.find(state->Questions[i].Picture);
-            if (picture == held.end() || notWritten.contains(i))
+            names.emplace_back(i, state->Questions[i].Picture);
+            const FormattedQuestion* f = state->Questions[i].Formatted.get();
+            if (!f || target != QuestionFileFormat::Gift)
+                continue;
+            for (const std::vector<FormattedText>* texts : {&f->answers, &f->feedback})
+                for (const FormattedText& t : *texts)
+                    for (const auto& p : t.pictures)
+                        names.emplace_back(i, p.second);
+            for (const FormattedText* t : {&f->text, &f->generalFeedback})
+                for (const auto& p : t->pictures)
+                    names.emplace_back(i, p.second);
+        }
+        std::set<std::string> done;
+        for (const auto& [i, name] : names) {
+            const auto picture = held.find(name);
+            if (picture == held.end() || notWritten.contains(i) || !done.insert(name).second)
                 continue;
             const fs::path path = fs::path(outFolder) / picture->first;
             const bool existed = fs::exists(fs::symlink_status(path, ec));

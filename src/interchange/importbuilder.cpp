@@ -212,6 +212,17 @@ void PoolBuilder::add(ImportedQuestion&& q)
         picture.insert(0, "./");
     rec.Picture = firstCharacters(picture, MaxPictureChars);
 
+    rec.Formatted.reset();
+    auto formatted = std::make_shared<FormattedQuestion>();
+    formatted->text = std::move(q.formattedText);
+    formatted->generalFeedback = std::move(q.formattedGeneralFeedback);
+    for (ImportedAnswer& a : q.answers) {
+        formatted->answers.push_back(std::move(a.formattedText));
+        formatted->feedback.push_back(std::move(a.formattedFeedback));
+    }
+    if (formatted->formatted())
+        rec.Formatted = std::move(formatted);
+
     if (rightAfterEighth > 0)
         note(q.line,
              u8(Interchange::tr("%1 answers: a right answer after the eighth is shown, but not marked")

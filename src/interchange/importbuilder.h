@@ -13,6 +13,9 @@ struct ImportedAnswer {
     std::string text; // UTF-8; line breaks become spaces
     bool right = false;
     std::string feedback; // lines separated by '\n'
+    // The text and feedback as the file wrote them (HTML, Markdown or plain).
+    FormattedText formattedText;
+    FormattedText formattedFeedback;
 };
 
 // One question as a reader found it, in plain UTF-8 text.
@@ -22,6 +25,10 @@ struct ImportedQuestion {
     std::vector<ImportedAnswer> answers;
     std::string generalFeedback; // lines separated by '\n'
     std::string picture;
+    // The question text and general feedback as the file wrote them. When any text of the
+    // question is HTML or Markdown, the pool keeps them all beside the plain text.
+    FormattedText formattedText;
+    FormattedText formattedGeneralFeedback;
     // The platform lets the learner choose one answer only. Several right answers then change
     // the question: here all of them must be ticked.
     bool single = false;
