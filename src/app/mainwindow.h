@@ -4,8 +4,8 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
-#include <QPair>
 #include <QMainWindow>
+#include <QPair>
 #include <QString>
 #include <array>
 #include <memory>
@@ -17,6 +17,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextBrowser;
 class QPushButton;
 class QCheckBox;
 class QStatusBar;
@@ -78,7 +79,7 @@ public:
 
     // The random-order switch: checked state of the hidden `chance` box.
     bool RandomOrder() const { return randomOrder(); }
-    void setRandomOrder(bool on) override;  // runs chanceClick when the state changes
+    void setRandomOrder(bool on) override; // runs chanceClick when the state changes
 
     // The available area of the screen the window is on.
     QRect screenArea() const override;
@@ -140,6 +141,7 @@ private:
                                  const std::function<void(bool)>& interimChanged) override;
     void setLabel(TestLabel label, const QString& text) override;
     void setQuestionText(const QString& text) override;
+    void showFormattedRemark(const brimlow::dbrec& q) override;
     void setButtonVisible(QuestionButton button, bool visible) override;
     void setRemarkHighlighted(bool on) override;
     void showAnswerGroup(AnswerGroup group, int count) override;
@@ -160,7 +162,7 @@ private:
     void hideWrongAnswers() override;
 
     void buildControls();
-    void setupDesktopIntegration();  // desktop.cpp: shortcuts, answer keys, names, tab order
+    void setupDesktopIntegration(); // desktop.cpp: shortcuts, answer keys, names, tab order
     void poolLoaded(const QString& path);
     void fillRecentMenu();
     void showSettingsWarning();
@@ -170,14 +172,14 @@ private:
     std::unique_ptr<Dialogs> dlg;
     std::unique_ptr<TestRun> run;
     std::unique_ptr<brimlow::Settings> prefs;
-    QMenu* recent = nullptr;  // the Open button's menu of recent pools
+    QMenu* recent = nullptr; // the Open button's menu of recent pools
     Tfalsche* falsche = nullptr;
-    TReview* review = nullptr;  // made at its first use
-    THistory* history = nullptr;  // made at its first use
-    HistoryDb* historyDb = nullptr;  // opens its file at the first evaluation or history shown
+    TReview* review = nullptr;      // made at its first use
+    THistory* history = nullptr;    // made at its first use
+    HistoryDb* historyDb = nullptr; // opens its file at the first evaluation or history shown
     HistoryRecorder* recorder = nullptr;
-    ResumeFlow* resume = nullptr;     // keeps the running test for a restart, once enabled
-    QFont FontDialog1Font;  // the font dialog's font, kept between uses
+    ResumeFlow* resume = nullptr; // keeps the running test for a restart, once enabled
+    QFont FontDialog1Font;        // the font dialog's font, kept between uses
 
     // Controls; each carries its member name as its object name.
     QToolBar* ToolBar1 = nullptr;
@@ -197,6 +199,10 @@ private:
     QToolButton* flag = nullptr;
     QToolButton* historyTool = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // Made at the first question with formatted text, shown in Memo1's place instead of it.
+    QTextBrowser* formattedQuestion = nullptr;
+    void showFormattedQuestion(const brimlow::dbrec& q, const QString& plainText);
+    void setQuestionFont(const QFont& chosen);
     QToolButton* bild = nullptr;
     QToolButton* loesung = nullptr;
     QToolButton* remark = nullptr;
@@ -207,11 +213,11 @@ private:
     TSpinEdit* SpinEdit1 = nullptr;
     QPushButton* zwischen = nullptr;
     QCheckBox* chance = nullptr;
-    QLabel* flagMark = nullptr;  // "Flagged for review" beside the question's buttons
-    QLabel* poolNote = nullptr;  // status bar: the pool on show is a retake or a practice
+    QLabel* flagMark = nullptr; // "Flagged for review" beside the question's buttons
+    QLabel* poolNote = nullptr; // status bar: the pool on show is a retake or a practice
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, StatusPanelCount> panels{};
-    QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut
+    QList<QPair<QToolButton*, QKeySequence>> commandKeys; // toolbar commands with a shortcut
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 };
