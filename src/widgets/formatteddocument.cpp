@@ -12,6 +12,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <vector>
 
 #include "pool/questiontext.h"
 
@@ -215,6 +218,34 @@ void FormattedDocument::finish()
     clean();
     if (typesetter())
         typesetter()(*this);
+}
+
+void FormattedDocument::embedPictures(const std::function<QString(const QImage& picture)>& rename)
+{
+    struct Change {
+        int from;
+        int length;
+        QTextImageFormat format;
+    };
+    std::vector<Change> changes;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const QImage picture =
+                resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            format.setName(rename(picture));
+            changes.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const Change& change : changes) {
+        QTextCursor cursor(this);
+        cursor.setPosition(change.from);
+        cursor.setPosition(change.from + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
 }
 
 bool FormattedDocument::allowedFile(const QString& path) const

@@ -40,6 +40,11 @@ public:
     // The remark: the general feedback, then each answer's feedback behind its letter.
     void setRemark(const brimlow::dbrec& q);
 
+    // Makes the document's pictures travel with its text into another document: each picture's
+    // name becomes what `rename` gives for the picture as shown (a data: URL, or a name the other
+    // document holds as a resource).
+    void embedPictures(const std::function<QString(const QImage& picture)>& rename);
+
     // The one place where formulas (TeX between \( \), \[ \] and $$ $$) can become pictures: it
     // is called with every document once its text is set and cleaned. Nothing is set by default;
     // returns the previous one.

@@ -2,12 +2,18 @@
 // Formatted question texts on screen: made safe, shown in the question box's place, in the remark,
 // and plain pools untouched.
 #include <QImage>
+#include <QLabel>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QtTest>
 
+#include <QPdfWriter>
+
+#include "interchange/interchange.h"
 #include "mainwinfixture.h"
+#include "testrun/windows/report.h"
+#include "testrun/windows/review.h"
 #include "widgets/formatteddocument.h"
 
 namespace {
@@ -54,6 +60,9 @@ private slots:
     void questionBoxShowsFormattedQuestion();
     void plainPoolShowsAsBefore();
     void remarkShowsFormatted();
+    void reviewShowsFormatted();
+    void reportShowsFormatted_data();
+    void reportShowsFormatted();
 };
 
 void TestFormatted::sanitised_data()
@@ -246,6 +255,104 @@ void TestFormatted::remarkShowsFormatted()
     QVERIFY2(shown.contains(QStringLiteral("See the orbits.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("A: Right: 88 days.")), qPrintable(shown));
     QVERIFY(link);
+}
+
+namespace {
+
+// The evaluation of the formatted bank with every answer A ticked.
+brimlow::EvaluationSnapshot formattedSnapshot()
+{
+    auto s = std::make_unique<brimlow::PoolState>();
+    brimlow::ResetPool(*s);
+    s->QuestionCount = 0;
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures");
+    const brimlow::ImportResult r = brimlow::LoadAnyQuestionFile(
+        *s, (Banks + QStringLiteral("/formatted.xml")).toStdString(), cache.toStdString());
+    brimlow::EvaluationSnapshot snap;
+    snap.poolFolder = s->PoolFolder;
+    snap.poolTitle = "Formatted";
+    snap.questionCount = s->QuestionCount;
+    for (int i = 1; i <= s->QuestionCount; ++i) {
+        brimlow::QuestionOutcome q;
+        q.number = q.poolNumber = i;
+        q.question = s->Questions[i];
+        q.answer.Answered = 1;
+        q.answer.Chosen[1] = 1;
+        q.verdict = brimlow::Verdict::Right;
+        snap.questions.push_back(q);
+    }
+    return snap;
+}
+
+} // namespace
+
+void TestFormatted::reviewShowsFormatted()
+{
+    FakeDialogs::Script script;
+    FakeDialogs dialogs{&script};
+    TReview review{dialogs};
+    review.setSnapshot(formattedSnapshot());
+    QVERIFY(review.showQuestion(1));
+    auto* text = review.findChild<QTextBrowser*>(QStringLiteral("reviewFormattedQuestion"));
+    QVERIFY(text);
+    QVERIFY(text->isVisibleTo(&review));
+    QVERIFY(!review.findChild<QPlainTextEdit*>(QStringLiteral("reviewQuestion"))->isVisibleTo(&review));
+    QVERIFY(text->document()->toHtml().contains(QStringLiteral("font-weight")));
+    // The answer that is only a picture shows it beside its letter.
+    auto* pictureAnswer = review.findChild<QLabel*>(QStringLiteral("reviewFormattedAnswer2"));
+    QVERIFY(pictureAnswer);
+    QVERIFY(pictureAnswer->pixmap().width() >= 4);
+    auto* remark = review.findChild<QTextBrowser*>(QStringLiteral("reviewFormattedRemark"));
+    QVERIFY(remark && remark->isVisibleTo(&review));
+    QVERIFY(remark->toPlainText().contains(QStringLiteral("A: Right: 88 days.")));
+    // A plain question afterwards shows as before.
+    QVERIFY(review.showQuestion(2));
+    QVERIFY(!text->isVisibleTo(&review));
+    QVERIFY(review.findChild<QPlainTextEdit*>(QStringLiteral("reviewQuestion"))->isVisibleTo(&review));
+}
+
+void TestFormatted::reportShowsFormatted_data()
+{
+    QTest::addColumn<bool>("web");
+    QTest::newRow("PDF") << false;
+    QTest::newRow("HTML") << true;
+}
+
+// The report keeps tables, bold text and the pictures inside the text, for print and for the web.
+void TestFormatted::reportShowsFormatted()
+{
+    QFETCH(bool, web);
+    const brimlow::EvaluationSnapshot snap = formattedSnapshot();
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath(QStringLiteral("r.pdf")));
+    const std::unique_ptr<QTextDocument> doc = EvaluationReport(snap).document(web ? nullptr : &pdf);
+    const QString text = doc->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("Which planet has the shortest year")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("See the orbits.")), qPrintable(text));
+    bool table = false;
+    int pictures = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        table |= QTextCursor(b).currentTable() != nullptr;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (!it.fragment().charFormat().isImageFormat())
+                continue;
+            ++pictures;
+            const QString name = it.fragment().charFormat().toImageFormat().name();
+            if (web)
+                QVERIFY(name.startsWith(QStringLiteral("data:image/png;base64,")));
+            else
+                QVERIFY(!doc->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull());
+        }
+    }
+    QVERIFY(table);
+    QCOMPARE(pictures, 2); // in the text, and the answer that is a picture; not once more below
+    if (!web) {
+        QString error;
+        QVERIFY2(
+            EvaluationReport(snap).write(dir.filePath(QStringLiteral("r.pdf")), ReportFormat::Pdf, &error),
+            qPrintable(error));
+    }
 }
 
 QTEST_MAIN(TestFormatted)
