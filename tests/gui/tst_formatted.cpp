@@ -218,6 +218,14 @@ void TestFormatted::questionBoxShowsFormattedQuestion()
         pictureInB |= it.fragment().charFormat().isImageFormat();
     QVERIFY(pictureInB);
 
+    // A link clicked in the box opens through the link hook.
+    QList<QUrl> opened;
+    const auto previous = FormattedDocument::setLinkOpener([&opened](const QUrl& u) { opened << u; });
+    Q_EMIT box->anchorClicked(QUrl(QStringLiteral("https://example.org/orbits")));
+    Q_EMIT box->anchorClicked(QUrl(QStringLiteral("javascript:alert(1)")));
+    FormattedDocument::setLinkOpener(previous);
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/orbits"))});
+
     // The next question is plain: the plain box is back.
     f.nextClick();
     QVERIFY(memo->isVisibleTo(&f));
