@@ -134,8 +134,10 @@ TEST(FormattedText, ToBmlWarnsFormattingDroppedPerQuestion)
     TempFolder folder;
     const fs::path out = folder.path() / "out.bml";
     std::ostringstream report, err;
-    EXPECT_EQ(RunConvert((Banks / "formatted.xml").string(), out.string(), false, report, err), 0) << err.str();
-    EXPECT_NE(report.str().find("out.bml: question 1: formatting dropped"), std::string::npos) << report.str();
+    EXPECT_EQ(RunConvert((Banks / "formatted.xml").string(), out.string(), false, report, err), 0)
+        << err.str();
+    EXPECT_NE(report.str().find("out.bml: question 1: formatting dropped"), std::string::npos)
+        << report.str();
     EXPECT_EQ(report.str().find("question 2: formatting dropped"), std::string::npos) << report.str();
     EXPECT_EQ(err.str(), "");
     const auto pool = emptyPool();
