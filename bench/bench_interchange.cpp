@@ -145,6 +145,41 @@ void BM_ReadMoodleXml500Export(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMoodleXml500Export)->Unit(benchmark::kMillisecond);
 
+// An export as a maths or science bank writes it: every text HTML, each question with a table, a
+// list, code and a subscript, all kept beside the plain text.
+std::string makeFormattedExport(int questions)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
+    for (int i = 1; i <= questions; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "  <question type=\"multichoice\">\n    <name><text>Q" + n +
+               "</text></name>\n    <questiontext format=\"html\"><text><![CDATA[<p>Question " + n +
+               ": which value of <i>x</i><sub>" + n +
+               "</sub> fits?</p><table border=\"1\"><tr><th>x</th><th>f(x)</th></tr><tr><td>" + n +
+               "</td><td>" + std::to_string(i * i) +
+               "</td></tr></table><ul><li>first</li><li><b>second</b></li></ul><pre>for (int k = 0; k < " +
+               n +
+               "; ++k)\n    sum += k;</pre>]]></text></questiontext>\n"
+               "    <generalfeedback format=\"html\"><text><![CDATA[<p>See <a href=\"https://example.org/" +
+               n + "\">the table</a>.</p>]]></text></generalfeedback>\n    <single>true</single>\n";
+        for (int a = 0; a < 4; ++a)
+            xml += std::string("    <answer fraction=\"") + (a == 0 ? "100" : "0") +
+                   "\" format=\"html\"><text><![CDATA[<p><b>" + std::to_string(i + a) +
+                   "</b> units<sup>2</sup></p>]]>"
+                   "</text><feedback format=\"html\"><text><![CDATA[<p>Answer " +
+                   n + "." + std::to_string(a) + "</p>]]></text></feedback></answer>\n";
+        xml += "  </question>\n";
+    }
+    return xml + "</quiz>\n";
+}
+
+void BM_ReadMoodleXml500Formatted(benchmark::State& state)
+{
+    static const std::string xml = makeFormattedExport(500);
+    readFile(state, xml, readMoodle);
+}
+BENCHMARK(BM_ReadMoodleXml500Formatted)->Unit(benchmark::kMillisecond);
+
 void BM_ReadAiken500(benchmark::State& state)
 {
     static const std::string aiken = makeAiken(500);

@@ -212,6 +212,13 @@
     </message>
 </context>
 <context>
+    <name>FormattedDocument</name>
+    <message>
+        <source>Picture not loaded: %1</source>
+        <translation>Bild nicht geladen: %1</translation>
+    </message>
+</context>
+<context>
     <name>HistoryDb</name>
     <message>
         <source>the folder %1 cannot be created</source>
@@ -378,7 +385,7 @@
     </message>
     <message>
         <source>missing word question</source>
-        <translation>Lückentextfrage</translation>
+        <translation type="vanished">Lückentextfrage</translation>
     </message>
     <message>
         <source>essay question</source>
@@ -454,7 +461,7 @@
     </message>
     <message>
         <source>category</source>
-        <translation>Kategorie</translation>
+        <translation type="vanished">Kategorie</translation>
     </message>
     <message>
         <source>embedded answers (cloze) question</source>
@@ -582,6 +589,33 @@
     <message>
         <source>brimlow: --convert needs IN and OUT</source>
         <translation>brimlow: --convert braucht IN und OUT</translation>
+    </message>
+    <message>
+        <source>1 question skipped: %1</source>
+        <translation>1 Frage übersprungen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n questions skipped: %1</source>
+        <translation>
+            <numerusform>%n Frage übersprungen: %1</numerusform>
+            <numerusform>%n Fragen übersprungen: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>note: %1</source>
+        <translation>Hinweis: %1</translation>
+    </message>
+    <message>
+        <source>formatting dropped</source>
+        <translation>Formatierung entfernt</translation>
+    </message>
+    <message>
+        <source>category %1</source>
+        <translation>Kategorie %1</translation>
+    </message>
+    <message>
+        <source>one answer to choose, but %1 answers earn full marks: all of them must be ticked here</source>
+        <translation>eine Antwort zu wählen, aber %1 Antworten geben die volle Punktzahl: hier müssen alle angekreuzt werden</translation>
     </message>
 </context>
 <context>

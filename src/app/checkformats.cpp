@@ -48,9 +48,10 @@ std::optional<PoolReport> CheckOtherFormat(const std::string& path)
         return std::nullopt;
 
     std::vector<Finding> findings;
-    // A file whose every question was skipped: the skipped ones below say why.
+    // A file whose every question was skipped: the skipped ones below say why. Otherwise the
+    // finding is at the line its message names.
     if (!r.ok())
-        findings.push_back({Severity::Error, 0, 0,
+        findings.push_back({Severity::Error, r.issues.empty() ? r.error.line : 0, 0,
                             r.issues.empty()
                                 ? FileErrorText(r.error).toStdString()
                                 : "no question can be read, so the program does not open the file"});
@@ -61,6 +62,8 @@ std::optional<PoolReport> CheckOtherFormat(const std::string& path)
             findings.push_back({Severity::Warning, i.line, questionAt(r.questionLines, i.line),
                                 "question changed: " + i.reason});
     }
+    for (const ImportIssue& i : r.notes)
+        findings.push_back({Severity::Note, i.line, 0, i.reason});
     if (r.tooManyQuestions)
         findings.push_back({Severity::Error, 0, 0,
                             "only the first 500 questions are loaded; " +

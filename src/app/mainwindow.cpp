@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -26,11 +28,14 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "about/aboutbox.h"
 #include "app/settings.h"
@@ -40,20 +45,21 @@
 #include "history/historydb.h"
 #include "history/historyrecorder.h"
 #include "history/historywindow.h"
+#include "interchange/interchange.h"
 #include "pictures/picturewindow.h"
 #include "pool/version.h"
-#include "interchange/interchange.h"
+#include "testrun/placement.h"
+#include "testrun/resumeflow.h"
+#include "testrun/testrun.h"
 #include "testrun/windows/answercontrols.h"
 #include "testrun/windows/optiondialog.h"
-#include "testrun/resumeflow.h"
 #include "testrun/windows/review.h"
-#include "testrun/testrun.h"
 #include "testrun/windows/wronganswers.h"
 #include "widgets/accessibility.h"
 #include "widgets/dialogs.h"
+#include "widgets/formatteddocument.h"
 #include "widgets/icons.h"
 #include "widgets/spinedit.h"
-#include "testrun/placement.h"
 
 // The resource file lives in a static library; naming it here keeps the linker from dropping it.
 static void initResources()
@@ -73,7 +79,10 @@ constexpr int BodyTop = ToolBarHeight + MemoHeight;
 // corner, drawn over the window's own background.
 class FlatToolBarStyle final : public QProxyStyle {
 public:
-    explicit FlatToolBarStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+    explicit FlatToolBarStyle(QObject* owner) : QProxyStyle(QApplication::style()->name())
+    {
+        setParent(owner);
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -95,7 +104,8 @@ public:
     }
 
     // The application's style draws the extension arrow without reading a picture file.
-    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                       const QWidget* widget) const override
     {
         return QApplication::style()->standardIcon(pixmap, option, widget);
     }
@@ -105,7 +115,10 @@ public:
 // sits beside the glyph instead of taking a strip off the caption.
 class OpenButtonStyle final : public QProxyStyle {
 public:
-    explicit OpenButtonStyle(QObject* owner) : QProxyStyle(QApplication::style()->name()) { setParent(owner); }
+    explicit OpenButtonStyle(QObject* owner) : QProxyStyle(QApplication::style()->name())
+    {
+        setParent(owner);
+    }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget) const override
@@ -117,16 +130,18 @@ public:
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }
 
-    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& point,
-                                     const QWidget* widget) const override
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     const QPoint& point, const QWidget* widget) const override
     {
         if (control == CC_ToolButton)
-            return subControlRect(control, option, SC_ToolButtonMenu, widget).contains(point) ? SC_ToolButtonMenu
-                                                                                              : SC_ToolButton;
+            return subControlRect(control, option, SC_ToolButtonMenu, widget).contains(point)
+                       ? SC_ToolButtonMenu
+                       : SC_ToolButton;
         return QProxyStyle::hitTestComplexControl(control, option, point, widget);
     }
 
-    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                       const QWidget* widget) const override
     {
         return QApplication::style()->standardIcon(pixmap, option, widget);
     }
@@ -155,11 +170,13 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
 {
     initResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size())));
+    setWindowTitle(
+        QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size())));
     setFont(windowFont());
     FontDialog1Font = windowFont();
-    run = std::make_unique<TestRun>(static_cast<TestView&>(*this), nullptr,
-                                    TestRun::QuestionFileReader{brimlow::LoadAnyQuestionFile, brimlow::ImportReportText});
+    run = std::make_unique<TestRun>(
+        static_cast<TestView&>(*this), nullptr,
+        TestRun::QuestionFileReader{brimlow::LoadAnyQuestionFile, brimlow::ImportReportText});
     buildControls();
     if (const auto stored = prefs->questionFont()) {
         FontDialog1Font = *stored;
@@ -279,7 +296,7 @@ void TForm1::buildControls()
         int width;
         QString caption;
         const char* glyph;
-        QString hint;  // the tooltip, followed by the shortcut; none for Open, which has only the key
+        QString hint; // the tooltip, followed by the shortcut; none for Open, which has only the key
         QKeySequence keys;
         std::function<void(bool checked)> handler;
     };
@@ -287,27 +304,72 @@ void TForm1::buildControls()
         return Command{button, name, 23, {}, nullptr, {}, {}, nullptr};
     };
     const Command commands[] = {
-        {&preview, "preview", 41, {}, "previous", tr("Go to preview database"), QKeySequence(Qt::ALT | Qt::Key_Left),
+        {&preview,
+         "preview",
+         41,
+         {},
+         "previous",
+         tr("Go to preview database"),
+         QKeySequence(Qt::ALT | Qt::Key_Left),
          [this](bool) { previewClick(); }},
-        {&next, "next", 40, {}, "next", tr("Go to the next database"), QKeySequence(Qt::ALT | Qt::Key_Right),
+        {&next,
+         "next",
+         40,
+         {},
+         "next",
+         tr("Go to the next database"),
+         QKeySequence(Qt::ALT | Qt::Key_Right),
          [this](bool) { nextClick(); }},
         {&font, "font", 48, {}, "font", tr("Change Font"), {}, [this](bool) { fontClick(); }},
-        {&open, "open", 40, tr("Open"), "open", {}, QKeySequence(Qt::CTRL | Qt::Key_O), [this](bool) { openClick(); }},
+        {&open,
+         "open",
+         40,
+         tr("Open"),
+         "open",
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_O),
+         [this](bool) { openClick(); }},
         {&Start, "Start", 40, tr("Start"), "start", tr("Start the test"), {}, [this](bool) { StartClick(); }},
         spacerCommand(&SpeedButton1, "SpeedButton1"),
-        {&closen, "closen", 49, tr("Close"), "close", tr("Close this program"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-         [this](bool) { closenClick(); }},
+        {&closen, "closen", 49, tr("Close"), "close", tr("Close this program"),
+         QKeySequence(Qt::CTRL | Qt::Key_Q), [this](bool) { closenClick(); }},
         spacerCommand(&SpeedButton2, "SpeedButton2"),
         {&auswertung, "auswertung", 57, tr("Evaluate"), "evaluate", tr("Evaluate the test"),
          QKeySequence(Qt::CTRL | Qt::Key_E), [this](bool) { auswertungClick(); }},
         spacerCommand(&SpeedButton3, "SpeedButton3"),
-        {&about, "about", 57, tr("About"), "about", tr("About this program"), {}, [this](bool) { aboutClick(); }},
+        {&about,
+         "about",
+         57,
+         tr("About"),
+         "about",
+         tr("About this program"),
+         {},
+         [this](bool) { aboutClick(); }},
         spacerCommand(&SpeedButton4, "SpeedButton4"),
-        {&infopool, "infopool", 97, tr("About this pool"), nullptr, {}, {}, [this](bool) { infopoolClick(); }},
+        {&infopool,
+         "infopool",
+         97,
+         tr("About this pool"),
+         nullptr,
+         {},
+         {},
+         [this](bool) { infopoolClick(); }},
         // Our additions follow the designed items.
-        {&flag, "flag", 40, {}, "flag", tr("Flag this question for review"), QKeySequence(Qt::CTRL | Qt::Key_M),
+        {&flag,
+         "flag",
+         40,
+         {},
+         "flag",
+         tr("Flag this question for review"),
+         QKeySequence(Qt::CTRL | Qt::Key_M),
          [this](bool checked) { flagClick(checked); }},
-        {&historyTool, "historyTool", 40, {}, "history", tr("History"), QKeySequence(Qt::CTRL | Qt::Key_H),
+        {&historyTool,
+         "historyTool",
+         40,
+         {},
+         "history",
+         tr("History"),
+         QKeySequence(Qt::CTRL | Qt::Key_H),
          [this](bool) { historyClick(); }},
         {&dueTool, "dueTool", 40, {}, "due", tr("Due questions"), QKeySequence(Qt::CTRL | Qt::Key_D),
          [this](bool) { dueClick(); }},
@@ -392,7 +454,8 @@ void TForm1::buildControls()
 
     zwischen = new QPushButton(tr("Intermediate result"), body);
     place(zwischen, "zwischen", 488, 408, 105, 25);
-    zwischen->setToolTip(toDisplayText(tr("Here can you break the test. The result is from\ryour have answer question")));
+    zwischen->setToolTip(
+        toDisplayText(tr("Here can you break the test. The result is from\ryour have answer question")));
     zwischen->hide();
 
     chance = new QCheckBox(tr("Random"), body);
@@ -617,6 +680,77 @@ void TForm1::setQuestionText(const QString& text)
         Memo1->clear();
     else
         Memo1->setPlainText(text);
+    // The plain box keeps the text; a question with formatted texts shows them in its place.
+    const brimlow::dbrec* q = text.isEmpty() ? nullptr : state().currentQuestion();
+    if (q && q->Formatted) {
+        showFormattedQuestion(*q, text);
+    } else if (formattedQuestion && formattedQuestion->isVisibleTo(this)) {
+        formattedQuestion->hide();
+        formattedQuestion->document()->clear();
+        Memo1->show();
+    }
+}
+
+void TForm1::showFormattedQuestion(const brimlow::dbrec& q, const QString& plainText)
+{
+    if (!formattedQuestion) {
+        formattedQuestion = new QTextBrowser(Memo1->parentWidget());
+        formattedQuestion->setObjectName(QStringLiteral("formattedQuestion"));
+        formattedQuestion->setOpenLinks(false);
+        formattedQuestion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        formattedQuestion->setFixedHeight(MemoHeight);
+        formattedQuestion->setFont(Memo1->font());
+        formattedQuestion->setAccessibleName(tr("Question"));
+        connect(formattedQuestion, &QTextBrowser::anchorClicked, this,
+                [](const QUrl& target) { FormattedDocument::openLink(target); });
+        auto* column = static_cast<QVBoxLayout*>(Memo1->parentWidget()->layout());
+        column->insertWidget(column->indexOf(Memo1) + 1, formattedQuestion);
+    }
+    auto* document = new FormattedDocument(PictureSources::forPool(state().PoolFolder), formattedQuestion);
+    document->setDefaultFont(Memo1->font());
+    document->setQuestion(q);
+    // The box's first document is its own and goes with the change; ours go here.
+    QTextDocument* previous = formattedQuestion->document();
+    const bool ours = previous && previous->parent() == formattedQuestion;
+    formattedQuestion->setDocument(document);
+    if (ours)
+        previous->deleteLater();
+    // A screen reader reads the question as the plain box gives it.
+    formattedQuestion->setAccessibleDescription(plainText);
+    Memo1->hide();
+    formattedQuestion->show();
+}
+
+void TForm1::showFormattedRemark(const brimlow::dbrec& q)
+{
+    QDialog box(this);
+    box.setObjectName(QStringLiteral("formattedRemark"));
+    box.setWindowTitle(QCoreApplication::applicationName());
+    auto* layout = new QVBoxLayout(&box);
+    auto* text = new QTextBrowser(&box);
+    text->setObjectName(QStringLiteral("remarkText"));
+    text->setOpenLinks(false);
+    connect(text, &QTextBrowser::anchorClicked, &box,
+            [](const QUrl& target) { FormattedDocument::openLink(target); });
+    auto* document = new FormattedDocument(PictureSources::forPool(state().PoolFolder), text);
+    document->setRemark(q);
+    text->setDocument(document);
+    text->setAccessibleDescription(QString::fromStdString(q.Remark));
+    text->setMinimumSize(420, 240);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialogs().exec(box);
+}
+
+void TForm1::setQuestionFont(const QFont& chosen)
+{
+    Memo1->setFont(chosen);
+    if (formattedQuestion) {
+        formattedQuestion->setFont(chosen);
+        formattedQuestion->document()->setDefaultFont(chosen);
+    }
 }
 
 void TForm1::setButtonVisible(QuestionButton button, bool visible)
@@ -679,7 +813,8 @@ void TForm1::setPoolNote(const QString& note)
 {
     poolNote->setText(note);
     poolNote->setVisible(!note.isEmpty());
-    const QString title = QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size()));
+    const QString title =
+        QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size()));
     setWindowTitle(note.isEmpty() ? title : title + QStringLiteral(" - ") + note);
 }
 
@@ -689,7 +824,8 @@ Tfalsche* TForm1::wrongAnswerWindow()
         falsche = new Tfalsche(this);
         falsche->hide();
         connect(falsche, &Tfalsche::FormClose, this, &TForm1::falscheFormClose);
-        connect(falsche, &Tfalsche::reviewRequested, this, [this](int question) { reviewClick(question, true); });
+        connect(falsche, &Tfalsche::reviewRequested, this,
+                [this](int question) { reviewClick(question, true); });
         falsche->ListBox1->setAccessibleName(tr("Wrong answers"));
     }
     return falsche;
@@ -881,7 +1017,7 @@ void TForm1::fontClick()
 {
     // A cancelled dialog still hands back its last font, which the question box takes again.
     FontDialog1Font = dialogs().chooseFont(this, FontDialog1Font);
-    Memo1->setFont(FontDialog1Font);
+    setQuestionFont(FontDialog1Font);
     prefs->setQuestionFont(FontDialog1Font);
     showSettingsWarning();
 }

@@ -19,6 +19,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextBrowser;
 class QPushButton;
 class QCheckBox;
 class QStatusBar;
@@ -82,7 +83,7 @@ public:
 
     // The random-order switch: checked state of the hidden `chance` box.
     bool RandomOrder() const { return randomOrder(); }
-    void setRandomOrder(bool on) override;  // runs chanceClick when the state changes
+    void setRandomOrder(bool on) override; // runs chanceClick when the state changes
 
     // The available area of the screen the window is on.
     QRect screenArea() const override;
@@ -171,6 +172,7 @@ private:
                                  const std::function<void(bool)>& interimChanged) override;
     void setLabel(TestLabel label, const QString& text) override;
     void setQuestionText(const QString& text) override;
+    void showFormattedRemark(const brimlow::dbrec& q) override;
     void setButtonVisible(QuestionButton button, bool visible) override;
     void setRemarkHighlighted(bool on) override;
     void showAnswerGroup(AnswerGroup group, int count) override;
@@ -194,7 +196,7 @@ private:
     void showStudyNote(const QString& text, bool right) override;
 
     void buildControls();
-    void setupDesktopIntegration();  // desktop.cpp: shortcuts, answer keys, names, tab order
+    void setupDesktopIntegration(); // desktop.cpp: shortcuts, answer keys, names, tab order
     void poolLoaded(const QString& path);
     void fillRecentMenu();
     void showSettingsWarning();
@@ -208,7 +210,7 @@ private:
     std::unique_ptr<Dialogs> dlg;
     std::unique_ptr<TestRun> run;
     std::unique_ptr<brimlow::Settings> prefs;
-    QMenu* recent = nullptr;  // the Open button's menu of recent pools
+    QMenu* recent = nullptr; // the Open button's menu of recent pools
     Tfalsche* falsche = nullptr;
     TReview* review = nullptr;  // made at its first use
     THistory* history = nullptr;  // made at its first use
@@ -244,6 +246,10 @@ private:
     QToolButton* historyTool = nullptr;
     QToolButton* dueTool = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // Made at the first question with formatted text, shown in Memo1's place instead of it.
+    QTextBrowser* formattedQuestion = nullptr;
+    void showFormattedQuestion(const brimlow::dbrec& q, const QString& plainText);
+    void setQuestionFont(const QFont& chosen);
     QToolButton* bild = nullptr;
     QToolButton* loesung = nullptr;
     QToolButton* remark = nullptr;
@@ -260,7 +266,7 @@ private:
     QLabel* studyNote = nullptr; // study mode's verdict on the question just left
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, StatusPanelCount> panels{};
-    QList<QPair<QToolButton*, QKeySequence>> commandKeys;  // toolbar commands with a shortcut
+    QList<QPair<QToolButton*, QKeySequence>> commandKeys; // toolbar commands with a shortcut
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 };

@@ -361,7 +361,15 @@ private:
 
 const char* severityName(Severity s)
 {
-    return s == Severity::Error ? "error" : "warning";
+    switch (s) {
+    case Severity::Error:
+        return "error";
+    case Severity::Warning:
+        return "warning";
+    case Severity::Note:
+        return "note";
+    }
+    return "";
 }
 
 std::string orNone(const std::string& s)
@@ -485,6 +493,7 @@ void PrintTextReport(const PoolReport& r, std::ostream& out)
         out << '\n';
     }
     std::size_t errors = 0;
+    std::size_t notes = 0;
     for (const Finding& f : r.findings) {
         out << r.path << ':';
         if (f.line > 0)
@@ -493,12 +502,17 @@ void PrintTextReport(const PoolReport& r, std::ostream& out)
             out << " question " << f.question << ':';
         out << ' ' << severityName(f.severity) << ": " << f.message << '\n';
         errors += f.severity == Severity::Error ? 1 : 0;
+        notes += f.severity == Severity::Note ? 1 : 0;
     }
     out << r.path << ": ";
     if (r.findings.empty())
         out << "no findings\n";
-    else
-        out << plural(errors, "error") << ", " << plural(r.findings.size() - errors, "warning") << '\n';
+    else {
+        out << plural(errors, "error") << ", " << plural(r.findings.size() - errors - notes, "warning");
+        if (notes > 0)
+            out << ", " << plural(notes, "note");
+        out << '\n';
+    }
 }
 
 void PrintJsonReport(const std::vector<PoolReport>& reports, std::ostream& out)

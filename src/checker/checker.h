@@ -11,8 +11,9 @@ namespace brimlow {
 
 struct PoolState;
 
-// An error makes a question unusable or loses the author's content; a warning is worth a look.
-enum class Severity { Error, Warning };
+// An error makes a question unusable or loses the author's content; a warning is worth a look; a
+// note only tells what the file holds besides its questions (a category).
+enum class Severity { Error, Warning, Note };
 
 struct Finding {
     Severity severity = Severity::Error;

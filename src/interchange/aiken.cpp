@@ -129,7 +129,7 @@ private:
     {
         letters_.push_back(letter);
         if (!b_.full() && keep(text))
-            q_.answers.push_back({std::string(text), false, {}});
+            q_.answers.push_back({std::string(text), false, {}, {}, {}});
     }
 
     void finish(std::string_view key)

@@ -2,11 +2,15 @@
 #include "interchange/convert.h"
 
 #include <QFile>
+#include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "files/fileerrortext.h"
 #include "files/savefile.h"
@@ -118,6 +122,36 @@ const char* formatName(QuestionFileFormat f)
     return "";
 }
 
+// "34 questions skipped: 18 description (no answers), 16 essay question": every reason with its
+// count, the most frequent first, so that a refused file tells all that is wrong with it at once.
+// Empty when nothing was skipped.
+std::string skippedSummary(const std::vector<ImportIssue>& issues)
+{
+    std::vector<std::pair<std::string, int>> counts; // in the order first seen
+    int total = 0;
+    for (const ImportIssue& i : issues) {
+        if (!i.skipped)
+            continue;
+        ++total;
+        auto it =
+            std::find_if(counts.begin(), counts.end(), [&i](const auto& c) { return c.first == i.reason; });
+        if (it == counts.end())
+            counts.emplace_back(i.reason, 1);
+        else
+            ++it->second;
+    }
+    if (total == 0)
+        return {};
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QStringList parts;
+    for (const auto& [reason, n] : counts)
+        parts << QStringLiteral("%1 %2").arg(n).arg(qs(reason));
+    const QString list = parts.join(QStringLiteral(", "));
+    return u8(total == 1 ? Interchange::tr("1 question skipped: %1").arg(list)
+                         : Interchange::tr("%n questions skipped: %1", nullptr, total).arg(list));
+}
+
 // Qt's own warnings (fonts, runtime folder of the offscreen platform) are no news for the user of
 // the converter.
 void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -189,6 +223,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     const ImportResult read = LoadAnyQuestionFileWith(*state, in, options);
     if (!read.ok()) {
         err << "brimlow: " << u8(FileErrorText(read.error)) << '\n';
+        if (const std::string all = skippedSummary(read.issues); !all.empty())
+            err << "brimlow: " << all << '\n';
         return 2;
     }
     if (read.format == QuestionFileFormat::Bml && state->QuestionCount == 0) {
@@ -196,6 +232,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         return 2;
     }
 
+    for (const ImportIssue& i : read.notes)
+        report << in << ':' << i.line << ": " << u8(Interchange::tr("note: %1").arg(qs(i.reason))) << '\n';
     int lost = 0;
     for (const ImportIssue& i : read.issues) {
         report << in << ':' << i.line << ": "
@@ -220,6 +258,14 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
     case QuestionFileFormat::Bml:
         written.bytes = WriteBml(*state);
         written.questionsWritten = state->QuestionCount;
+        // A pool holds plain text: worth telling, but nothing the learner needs is lost.
+        for (int i = 1; i <= state->QuestionCount; ++i)
+            if (state->Questions[i].Formatted)
+                report << out << ": "
+                       << u8(Interchange::tr("question %1: %2")
+                                 .arg(i)
+                                 .arg(Interchange::tr("formatting dropped")))
+                       << '\n';
         break;
     case QuestionFileFormat::Gift:
         written = WriteGift(*state);
@@ -244,6 +290,8 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         err << u8(Interchange::tr("brimlow: none of the questions can be written as %1")
                       .arg(QLatin1String(formatName(target))))
             << '\n';
+        if (const std::string all = skippedSummary(written.issues); !all.empty())
+            err << "brimlow: " << all << '\n';
         return 2;
     }
 
@@ -260,9 +308,25 @@ int RunConvert(const std::string& in, const std::string& out, bool aiken, std::o
         for (const ImportIssue& i : written.issues)
             if (i.skipped)
                 notWritten.insert(i.line);
+        // The question's picture, and for GIFT the pictures its formatted texts name.
+        std::vector<std::pair<int, std::string>> names;
         for (int i = 1; i <= state->QuestionCount; ++i) {
-            const auto picture = held.find(state->Questions[i].Picture);
-            if (picture == held.end() || notWritten.contains(i))
+            names.emplace_back(i, state->Questions[i].Picture);
+            const FormattedQuestion* f = state->Questions[i].Formatted.get();
+            if (!f || target != QuestionFileFormat::Gift)
+                continue;
+            for (const std::vector<FormattedText>* texts : {&f->answers, &f->feedback})
+                for (const FormattedText& t : *texts)
+                    for (const auto& p : t.pictures)
+                        names.emplace_back(i, p.second);
+            for (const FormattedText* t : {&f->text, &f->generalFeedback})
+                for (const auto& p : t->pictures)
+                    names.emplace_back(i, p.second);
+        }
+        std::set<std::string> done;
+        for (const auto& [i, name] : names) {
+            const auto picture = held.find(name);
+            if (picture == held.end() || notWritten.contains(i) || !done.insert(name).second)
                 continue;
             const fs::path path = fs::path(outFolder) / picture->first;
             const bool existed = fs::exists(fs::symlink_status(path, ec));

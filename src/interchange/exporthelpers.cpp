@@ -43,6 +43,9 @@ ExportedQuestion exportedQuestion(const dbrec& q)
         remark.remove_prefix(end + 2);
     }
     out.picture = q.Picture;
+    if (q.Formatted && q.Formatted->answers.size() == out.answers.size() &&
+        q.Formatted->feedback.size() == out.answers.size())
+        out.formatted = q.Formatted.get();
     return out;
 }
 

@@ -20,6 +20,9 @@ struct ExportedQuestion {
     int rightCount = 0;
     std::string remark; // remark lines separated by '\n'
     std::string picture;
+    // The texts as the question's file formatted them, when it came from one and they still fit
+    // its answers; nullptr otherwise.
+    const FormattedQuestion* formatted = nullptr;
 };
 
 // Right is answer j's mark for j up to 8; past the eighth, the X the loader leaves visible.

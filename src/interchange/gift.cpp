@@ -22,6 +22,8 @@ using namespace interchange;
 enum class TextFormat { Moodle, Html, Plain, Markdown };
 
 constexpr std::string_view CategoryKey = "$CATEGORY:";
+// Where the answers of a missing-word question go in its text.
+constexpr std::string_view MissingWordBlank = "_____";
 
 // The first `token` at or after `from` that no backslash escapes. (Hot: a plain loop, no calls.)
 std::size_t findUnescaped(std::string_view s, std::string_view token, std::size_t from)
@@ -228,7 +230,11 @@ private:
         rich_.takeFlattened();
         std::size_t pos = c.find_first_not_of(" \t\n");
         if (c.substr(pos).starts_with(CategoryKey)) {
-            pos = c.find('\n', pos);
+            const std::size_t end = c.find('\n', pos);
+            b_.category(lineAt(pos),
+                        c.substr(pos + CategoryKey.size(),
+                                 end == std::string_view::npos ? end : end - pos - CategoryKey.size()));
+            pos = end;
             if (pos == std::string_view::npos)
                 return;
             pos = c.find_first_not_of(" \t\n", pos);
@@ -251,10 +257,13 @@ private:
         if (const std::size_t inner = findUnescaped(c, "{", open + 1); inner < close)
             return b_.skip(lineAt(inner),
                            u8(Interchange::tr("{ inside the answers (write \\{ for the character)")));
-        if (!trimmed(c.substr(close + 1)).empty())
-            return b_.skip(line, u8(Interchange::tr("missing word question")));
-
+        // Text after the answers makes a missing-word question: the answers fill a blank.
+        std::string withBlank;
         std::string_view rawText = c.substr(pos, open - pos);
+        if (!trimmed(c.substr(close + 1)).empty()) {
+            withBlank.append(rawText).append(MissingWordBlank).append(c.substr(close + 1));
+            rawText = withBlank;
+        }
         const TextFormat format = takeFormat(rawText, TextFormat::Moodle);
         std::string_view answers = c.substr(open + 1, close - open - 1);
         std::string_view general;
@@ -273,7 +282,7 @@ private:
         if (!readAnswers(answers, format, q))
             return;
         QString image;
-        q.text = plain(rawText, format, &image);
+        q.text = plain(rawText, format, &image, &q.formattedText);
         if (!image.isEmpty()) {
             std::string error;
             q.picture =
@@ -281,7 +290,7 @@ private:
             if (!error.empty())
                 b_.note(line, u8(Interchange::tr("picture not written: %1").arg(qs(error))));
         }
-        q.generalFeedback = plainField(general, format);
+        q.generalFeedback = plainField(general, format, &q.formattedGeneralFeedback);
         if (rich_.takeFlattened())
             b_.note(line, flattenedReason());
         b_.add(std::move(q));
@@ -304,8 +313,15 @@ private:
                 if (second != std::string_view::npos)
                     rightFb = rest.substr(second + 1);
             }
-            q.answers.push_back({"True", isTrue, plainField(isTrue ? rightFb : wrongFb, format)});
-            q.answers.push_back({"False", !isTrue, plainField(isTrue ? wrongFb : rightFb, format)});
+            for (const bool answer : {true, false}) {
+                ImportedAnswer truth;
+                truth.text = answer ? "True" : "False";
+                truth.right = answer == isTrue;
+                truth.formattedText.source = truth.text;
+                truth.feedback =
+                    plainField(truth.right ? rightFb : wrongFb, format, &truth.formattedFeedback);
+                q.answers.push_back(std::move(truth));
+            }
             return true;
         }
         if (a.front() != '=' && a.front() != '~') {
@@ -316,17 +332,26 @@ private:
         struct Token {
             char marker;
             std::string_view body;
+            bool tilde; // written with '~', which makes a multiple-choice question
         };
         std::vector<Token> tokens;
         for (std::size_t at = 0; at < a.size();) {
-            const std::size_t next = findUnescapedMark(a, at + 1);
-            tokens.push_back(
-                {a[at], a.substr(at + 1, next == std::string_view::npos ? next : next - at - 1)});
+            // "~=" is one mark, a right answer's, as the platform reads it: not an empty wrong
+            // answer followed by a right one.
+            char marker = a[at];
+            std::size_t bodyAt = at + 1;
+            if (marker == '~' && bodyAt < a.size() && a[bodyAt] == '=') {
+                marker = '=';
+                ++bodyAt;
+            }
+            const std::size_t next = findUnescapedMark(a, bodyAt);
+            tokens.push_back({marker, a.substr(bodyAt, next == std::string_view::npos ? next : next - bodyAt),
+                              a[at] == '~'});
             at = next;
         }
-        const bool anyWrong =
-            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.marker == '~'; });
-        if (!anyWrong) {
+        const bool multipleChoice =
+            std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.tilde; });
+        if (!multipleChoice) {
             const bool matching = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
                 return findUnescaped(t.body, "->", 0) != std::string_view::npos;
             });
@@ -334,10 +359,13 @@ private:
                                      : u8(Interchange::tr("short answer question")));
             return false;
         }
+        // Without weights the learner chooses one answer.
+        q.single = true;
         for (const Token& t : tokens) {
             std::string_view body = t.body;
             bool right = t.marker == '=';
             if (body.starts_with('%')) {
+                q.single = false;
                 // A weight: "%50%", "%-100%", "%33.33333%"; a positive one marks a right answer.
                 const std::size_t end = body.find('%', 1);
                 double weight = 0;
@@ -354,22 +382,23 @@ private:
             const std::size_t fb = findUnescaped(body, "#", 0);
             ImportedAnswer answer;
             answer.right = right;
-            answer.text = plainField(body.substr(0, fb), format);
+            answer.text = plainField(body.substr(0, fb), format, &answer.formattedText);
             if (fb != std::string_view::npos)
-                answer.feedback = plainField(body.substr(fb + 1), format);
+                answer.feedback = plainField(body.substr(fb + 1), format, &answer.formattedFeedback);
             q.answers.push_back(std::move(answer));
         }
         return true;
     }
 
     // An answer or a feedback: its own format marker, else the question's.
-    std::string plainField(std::string_view raw, TextFormat inherited)
+    std::string plainField(std::string_view raw, TextFormat inherited, FormattedText* formatted)
     {
         const TextFormat format = takeFormat(raw, inherited);
-        return plain(raw, format, nullptr);
+        return plain(raw, format, nullptr, formatted);
     }
 
-    std::string plain(std::string_view raw, TextFormat format, QString* image)
+    // The plain text of `raw`; `formatted` gets the text as written, with its kind.
+    std::string plain(std::string_view raw, TextFormat format, QString* image, FormattedText* formatted)
     {
         raw = trimmed(raw);
         std::string text = unescaped(raw);
@@ -378,8 +407,13 @@ private:
                 format == TextFormat::Html ? rich_.fromHtml(qs(text)) : rich_.fromMarkdown(qs(text));
             if (image)
                 *image = p.firstImage;
+            formatted->kind = format == TextFormat::Html ? TextKind::Html : TextKind::Markdown;
+            formatted->source = std::move(text);
+            StoreTextPictures(*formatted, p.images, nullptr, options_.pictureFolder, options_.heldPictures);
             return std::move(p.text);
         }
+        formatted->kind = TextKind::Plain;
+        formatted->source = text;
         return text;
     }
 
@@ -420,6 +454,26 @@ std::string field(std::string_view text, bool afterHtml, std::string_view pictur
     return out;
 }
 
+// A formatted text as the question's file wrote it, behind its format marker. Pictures it carried
+// ("@@PLUGINFILE@@/..."), which GIFT cannot hold, are named by the files stored beside it.
+std::string formattedField(const FormattedText& text)
+{
+    std::string source = text.source;
+    for (const auto& [written, stored] : text.pictures) {
+        if (!written.starts_with("@@PLUGINFILE@@"))
+            continue;
+        const std::string name = ImageSourceFor(stored);
+        for (const char quote : {'"', '\''}) {
+            const std::string from = quote + written + quote;
+            const std::string to = quote + htmlEscaped(name) + quote;
+            for (std::size_t at = source.find(from); at != std::string::npos;
+                 at = source.find(from, at + to.size()))
+                source.replace(at, from.size(), to);
+        }
+    }
+    return (text.kind == TextKind::Markdown ? "[markdown]" : "[html]") + escaped(source);
+}
+
 } // namespace
 
 ImportResult ReadGift(PoolState& s, std::string_view bytes, const ImportOptions& options)
@@ -450,8 +504,14 @@ ExportResult WriteGift(const PoolState& s)
             out.issues.push_back({i, why, true});
             continue;
         }
-        const bool html = asHtml(q.text, q.picture);
-        g += field(q.text, false, q.picture.empty() ? std::string() : ImageSourceFor(q.picture));
+        const FormattedQuestion* f = q.formatted;
+        bool html = asHtml(q.text, q.picture);
+        if (f && f->text.formatted() && !f->text.namesFiles) {
+            g += formattedField(f->text);
+            html = true;
+        } else {
+            g += field(q.text, false, q.picture.empty() ? std::string() : ImageSourceFor(q.picture));
+        }
         g += " {\n";
         const int wrongCount = static_cast<int>(q.answers.size()) - q.rightCount;
         // "=" marks the one right answer; several right answers (or no wrong one, which GIFT would
@@ -459,10 +519,26 @@ ExportResult WriteGift(const PoolState& s)
         const bool plainMarks = q.rightCount == 1 && wrongCount > 0;
         const std::string rightMark = plainMarks ? "=" : "~%" + weightText(q.rightCount) + "%";
         const std::string wrongMark = q.rightCount > 1 ? "~%-100%" : "~";
-        for (const ExportedQuestion::Answer& a : q.answers)
-            g.append("\t").append(a.right ? rightMark : wrongMark).append(field(a.text, html)).append("\n");
-        if (!q.remark.empty())
-            g.append("\t####").append(field(q.remark, html)).append("\n");
+        // Plain text and feedback after formatted text name their format, as field() does.
+        const auto text = [html](const FormattedText& t) {
+            return t.formatted() ? formattedField(t) : field(t.source, html);
+        };
+        for (std::size_t j = 0; j < q.answers.size(); ++j) {
+            const ExportedQuestion::Answer& a = q.answers[j];
+            g.append("\t").append(a.right ? rightMark : wrongMark);
+            if (f) {
+                g.append(f->answers[j].formatted() && !f->answers[j].namesFiles
+                             ? formattedField(f->answers[j])
+                             : field(a.text, html));
+                if (!f->feedback[j].source.empty())
+                    g.append("#").append(text(f->feedback[j]));
+            } else {
+                g.append(field(a.text, html));
+            }
+            g.append("\n");
+        }
+        if (f ? !f->generalFeedback.source.empty() : !q.remark.empty())
+            g.append("\t####").append(f ? text(f->generalFeedback) : field(q.remark, html)).append("\n");
         g += "}\n\n";
         ++out.questionsWritten;
     }

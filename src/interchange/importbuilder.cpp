@@ -124,6 +124,28 @@ void PoolBuilder::note(int line, std::string reason)
     result_.issues.push_back({line, std::move(reason), false});
 }
 
+// "$course$/top/Planets/Inner" names the pool "Planets/Inner": the context and the platform's top
+// category are its own bookkeeping, not the teacher's words.
+std::string categoryTitle(std::string_view name)
+{
+    name = trimmed(name);
+    if (name.starts_with('$')) {
+        const std::size_t end = name.find("$/", 1);
+        if (end != std::string_view::npos)
+            name.remove_prefix(end + 2);
+    }
+    if (name.starts_with("top/"))
+        name.remove_prefix(4);
+    return oneLine(trimmed(name));
+}
+
+void PoolBuilder::category(int line, std::string_view name)
+{
+    std::string title = categoryTitle(name);
+    result_.notes.push_back({line, u8(Interchange::tr("category %1").arg(qs(trimmed(name)))), false});
+    categories_.push_back(std::move(title));
+}
+
 void PoolBuilder::add(ImportedQuestion&& q)
 {
     const std::vector<std::string_view> lines = splitLines(q.text);
@@ -135,10 +157,21 @@ void PoolBuilder::add(ImportedQuestion&& q)
         skip(q.line, u8(Interchange::tr("question without answers")));
         return;
     }
+    // Nothing could ever be ticked right: the check refuses such a question, so it is not taken.
+    if (std::none_of(q.answers.begin(), q.answers.end(), [](const ImportedAnswer& a) { return a.right; })) {
+        skip(q.line, u8(Interchange::tr("no right answer")));
+        return;
+    }
     if (full()) {
         countNotLoaded();
         return;
     }
+    if (const auto rights = std::count_if(q.answers.begin(), q.answers.end(),
+                                          [](const ImportedAnswer& a) { return a.right; });
+        q.single && rights > 1)
+        note(q.line, u8(Interchange::tr("one answer to choose, but %1 answers earn full marks: all of them "
+                                        "must be ticked here")
+                            .arg(rights)));
 
     dbrec& rec = s_.Questions[++s_.QuestionCount];
     result_.questionLines.push_back(q.line);
@@ -148,17 +181,14 @@ void PoolBuilder::add(ImportedQuestion&& q)
     rec.Text.append(CrLf);
 
     int rightAfterEighth = 0;
-    int rightCount = 0;
     const int count = static_cast<int>(q.answers.size());
     for (int j = 1; j <= count; ++j) {
         const ImportedAnswer& a = q.answers[static_cast<std::size_t>(j - 1)];
         // The loader shows an X mark past the eighth answer and marks nothing there.
         const char mark = a.right && j > MaxAnswerMarks ? 'X' : ' ';
         rec.Text.append(CrLf).append(1, mark).append(answerLetterPrefix(j)).append(oneLine(a.text));
-        if (a.right && j <= MaxAnswerMarks) {
+        if (a.right && j <= MaxAnswerMarks)
             rec.Right[j] = 1;
-            ++rightCount;
-        }
         if (a.right && j > MaxAnswerMarks)
             ++rightAfterEighth;
     }
@@ -182,19 +212,32 @@ void PoolBuilder::add(ImportedQuestion&& q)
         picture.insert(0, "./");
     rec.Picture = firstCharacters(picture, MaxPictureChars);
 
+    rec.Formatted.reset();
+    auto formatted = std::make_shared<FormattedQuestion>();
+    formatted->text = std::move(q.formattedText);
+    formatted->generalFeedback = std::move(q.formattedGeneralFeedback);
+    for (ImportedAnswer& a : q.answers) {
+        formatted->answers.push_back(std::move(a.formattedText));
+        formatted->feedback.push_back(std::move(a.formattedFeedback));
+    }
+    if (formatted->formatted())
+        rec.Formatted = std::move(formatted);
+
     if (rightAfterEighth > 0)
         note(q.line,
              u8(Interchange::tr("%1 answers: a right answer after the eighth is shown, but not marked")
                     .arg(count)));
     else if (count > MaxAnswerMarks)
         note(q.line, u8(Interchange::tr("%1 answers: only the first eight can be chosen").arg(count)));
-    if (rightCount == 0 && rightAfterEighth == 0)
-        note(q.line, u8(Interchange::tr("no right answer")));
 }
 
 void PoolBuilder::finish()
 {
     result_.tooManyQuestions = result_.questionsNotLoaded > 0;
+    constexpr std::size_t MaxTitleChars = 255;
+    if (categories_.size() == 1 && s_.PoolName.empty() && !categories_.front().empty() &&
+        categories_.front() != "top")
+        s_.PoolName = firstCharacters(categories_.front(), MaxTitleChars);
     s_.LineKept = false;
     s_.WrongCount = 0;
     s_.NoLimit = false;

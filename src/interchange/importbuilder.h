@@ -13,6 +13,9 @@ struct ImportedAnswer {
     std::string text; // UTF-8; line breaks become spaces
     bool right = false;
     std::string feedback; // lines separated by '\n'
+    // The text and feedback as the file wrote them (HTML, Markdown or plain).
+    FormattedText formattedText;
+    FormattedText formattedFeedback;
 };
 
 // One question as a reader found it, in plain UTF-8 text.
@@ -22,6 +25,13 @@ struct ImportedQuestion {
     std::vector<ImportedAnswer> answers;
     std::string generalFeedback; // lines separated by '\n'
     std::string picture;
+    // The question text and general feedback as the file wrote them. When any text of the
+    // question is HTML or Markdown, the pool keeps them all beside the plain text.
+    FormattedText formattedText;
+    FormattedText formattedGeneralFeedback;
+    // The platform lets the learner choose one answer only. Several right answers then change
+    // the question: here all of them must be ticked.
+    bool single = false;
 };
 
 // Stores questions into the pool as the loader would have stored them from a .bml file that says
@@ -41,6 +51,9 @@ public:
     void add(ImportedQuestion&& q);
     void skip(int line, std::string reason);
     void note(int line, std::string reason);
+    // A category line or element: information only. The file's only category names the pool
+    // when nothing else does.
+    void category(int line, std::string_view name);
     void countNotLoaded() { ++result_.questionsNotLoaded; }
     // Sets the counts and flags the loader sets after a load.
     void finish();
@@ -48,6 +61,7 @@ public:
 private:
     PoolState& s_;
     ImportResult& result_;
+    std::vector<std::string> categories_;
 };
 
 // One question with its answers and feedback may hold at most this many characters, as the

@@ -203,6 +203,7 @@ ImportResult LoadAnyQuestionFileWith(PoolState& s, const std::string& path, cons
         }
         ImportResult refused = failure(s, std::move(none), format);
         refused.issues = std::move(r.issues); // the checker lists them all
+        refused.notes = std::move(r.notes);
         return refused;
     }
     s.PoolFolder = PoolFolderOf(path);

@@ -29,6 +29,9 @@ struct ImportResult {
     bool tooManyQuestions = false; // only the first 500 questions were loaded
     int questionsNotLoaded = 0;    // questions past the 500th (not counted for .bml pools)
     std::vector<ImportIssue> issues;
+    // Information that changes no question: the categories the file sorts its questions into
+    // ("category Planets/Inner"), each at its line. Never skipped, never a change.
+    std::vector<ImportIssue> notes;
     std::vector<int> questionLines; // where each loaded question starts in the file (not for .bml)
     // When Ok: the SHA-256 (32 bytes) of the file's bytes the questions were read from, taken from
     // the same buffer, so a file changed since cannot slip in between. Empty otherwise.

@@ -9,6 +9,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,6 +71,8 @@ struct RawQuestion {
     std::size_t chars = 0; // of its texts so far
     bool tooLong = false;  // past MaxQuestionChars: its texts are no longer kept
 };
+
+using EmbeddedLookup = std::function<const QByteArray*(const QString& path)>;
 
 struct XmlFailure {
     int line;
@@ -234,8 +237,14 @@ private:
         const int line = static_cast<int>(x_.lineNumber());
         const QString type = x_.attributes().value(QLatin1String("type")).toString();
         if (type == u"category") {
-            skipElement();
-            b_.skip(line, u8(Interchange::tr("category")));
+            QString name;
+            readChildren([&](QStringView child) {
+                if (child != u"category")
+                    return false;
+                name = readTextElement().text;
+                return true;
+            });
+            b_.category(line, u8(name));
             return;
         }
         if (b_.full()) {
@@ -315,20 +324,26 @@ private:
             }
             if (name != u"file")
                 return false;
-            const QXmlStreamAttributes a = x_.attributes();
-            QString path = a.value(QLatin1String("path")).toString();
-            if (!path.endsWith(u'/'))
-                path += u'/';
-            if (!path.startsWith(u'/'))
-                path.prepend(u'/');
-            path += a.value(QLatin1String("name"));
-            const bool base64 = a.value(QLatin1String("encoding")) == u"base64";
-            QString data = readText(MaxEmbeddedChars - q.embeddedChars);
-            q.embeddedChars += data.size();
-            if (base64)
-                q.files.push_back({path, std::move(data)});
+            readFile(q);
             return true;
         });
+    }
+
+    // A <file> element: a picture the texts name as "@@PLUGINFILE@@/path/name".
+    void readFile(RawQuestion& q)
+    {
+        const QXmlStreamAttributes a = x_.attributes();
+        QString path = a.value(QLatin1String("path")).toString();
+        if (!path.endsWith(u'/'))
+            path += u'/';
+        if (!path.startsWith(u'/'))
+            path.prepend(u'/');
+        path += a.value(QLatin1String("name"));
+        const bool base64 = a.value(QLatin1String("encoding")) == u"base64";
+        QString data = readText(MaxEmbeddedChars - q.embeddedChars);
+        q.embeddedChars += data.size();
+        if (base64)
+            q.files.push_back({path, std::move(data)});
     }
 
     void readAnswer(RawQuestion& q)
@@ -348,19 +363,32 @@ private:
                 a.feedback = readTextElement();
                 return true;
             }
+            // An answer that is a picture brings it along.
+            if (name == u"file") {
+                readFile(q);
+                return true;
+            }
             return false;
         });
         q.answers.push_back(std::move(a));
     }
 
-    std::string plain(const RawText& raw, QString* image = nullptr)
+    // The plain text of `raw`; `formatted` gets the text as written, with its kind, and where
+    // the pictures it carries were stored.
+    std::string plain(const RawText& raw, FormattedText& formatted, const EmbeddedLookup& embedded,
+                      QString* image = nullptr)
     {
-        if (raw.format == TextFormat::Plain)
-            return std::string(trimmed(raw.text.toStdString()));
+        if (raw.format == TextFormat::Plain) {
+            formatted.source = trimmed(raw.text.toStdString());
+            return formatted.source;
+        }
         PlainText p =
             raw.format == TextFormat::Html ? rich_.fromHtml(raw.text) : rich_.fromMarkdown(raw.text);
         if (image)
             *image = p.firstImage;
+        formatted.kind = raw.format == TextFormat::Html ? TextKind::Html : TextKind::Markdown;
+        formatted.source = raw.text.toStdString();
+        StoreTextPictures(formatted, p.images, embedded, options_.pictureFolder, options_.heldPictures);
         return std::move(p.text);
     }
 
@@ -373,20 +401,20 @@ private:
         }
         ImportedQuestion q;
         q.line = raw.line;
-        QString image;
-        q.text = plain(raw.text, &image);
-        q.generalFeedback = plain(raw.generalFeedback);
-        if (!image.isEmpty()) {
-            QByteArray decoded;
-            const auto embedded = [&](const QString& path) -> const QByteArray* {
-                for (const EmbeddedFile& f : raw.files) {
-                    if (f.path == path) {
-                        decoded = QByteArray::fromBase64(f.base64.toLatin1());
-                        return &decoded;
-                    }
+        QByteArray decoded;
+        const EmbeddedLookup embedded = [&](const QString& path) -> const QByteArray* {
+            for (const EmbeddedFile& f : raw.files) {
+                if (f.path == path) {
+                    decoded = QByteArray::fromBase64(f.base64.toLatin1());
+                    return &decoded;
                 }
-                return nullptr;
-            };
+            }
+            return nullptr;
+        };
+        QString image;
+        q.text = plain(raw.text, q.formattedText, embedded, &image);
+        q.generalFeedback = plain(raw.generalFeedback, q.formattedGeneralFeedback, embedded);
+        if (!image.isEmpty()) {
             std::string error;
             q.picture =
                 PictureFromImageSource(image, embedded, options_.pictureFolder, error, options_.heldPictures);
@@ -401,12 +429,13 @@ private:
             best = std::max(best, a.fraction);
         for (const RawAnswer& a : raw.answers) {
             ImportedAnswer answer;
-            answer.text = plain(a.text);
+            answer.text = plain(a.text, answer.formattedText, embedded);
             answer.right =
                 raw.single && !raw.trueFalse ? a.fraction > 0 && a.fraction >= best : a.fraction > 0;
-            answer.feedback = plain(a.feedback);
+            answer.feedback = plain(a.feedback, answer.formattedFeedback, embedded);
             q.answers.push_back(std::move(answer));
         }
+        q.single = raw.single && !raw.trueFalse;
         if (raw.trueFalse)
             orderTrueFalse(q.answers);
         if (rich_.takeFlattened())
@@ -470,6 +499,107 @@ void startTextElement(QXmlStreamWriter& w, const char* element, std::string_view
     w.writeEndElement();
 }
 
+// The bytes of a picture a formatted text names: held by the converter, or the stored file.
+QByteArray pictureBytes(const std::string& stored, const std::map<std::string, std::string>* pictures)
+{
+    if (pictures) {
+        const auto held = pictures->find(stored);
+        return held == pictures->end()
+                   ? QByteArray()
+                   : QByteArray(held->second.data(), static_cast<qsizetype>(held->second.size()));
+    }
+    QFile file(QFile::decodeName(stored.c_str()));
+    const QFileInfo info(file.fileName());
+    if (!info.isFile() || info.size() > MaxEmbeddedChars / 4 * 3 || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(MaxEmbeddedChars / 4 * 3);
+}
+
+// Starts `element` with a formatted text as the question's file wrote it, and the files its
+// "@@PLUGINFILE@@" pictures need. The caller ends the element.
+void startFormattedElement(QXmlStreamWriter& w, const char* element, const FormattedText& text,
+                           const std::map<std::string, std::string>* pictures, const QString& fraction = {})
+{
+    w.writeStartElement(QLatin1String(element));
+    if (!fraction.isEmpty())
+        w.writeAttribute(QStringLiteral("fraction"), fraction);
+    w.writeAttribute(QStringLiteral("format"), text.kind == TextKind::Markdown ? QStringLiteral("markdown")
+                                               : text.kind == TextKind::Html   ? QStringLiteral("html")
+                                                                             : QStringLiteral("plain_text"));
+    w.writeStartElement(QStringLiteral("text"));
+    if (text.formatted())
+        w.writeCDATA(xmlSafe(text.source));
+    else
+        w.writeCharacters(xmlSafe(text.source));
+    w.writeEndElement();
+    static const QString pluginFile = QStringLiteral("@@PLUGINFILE@@");
+    for (const auto& [source, stored] : text.pictures) {
+        const QString written = qs(source);
+        if (!written.startsWith(pluginFile))
+            continue;
+        const QByteArray bytes = pictureBytes(stored, pictures);
+        if (bytes.isEmpty())
+            continue;
+        QString path = QUrl::fromPercentEncoding(written.mid(pluginFile.size()).toUtf8());
+        if (!path.startsWith(u'/'))
+            path.prepend(u'/');
+        const qsizetype slash = path.lastIndexOf(u'/');
+        w.writeStartElement(QStringLiteral("file"));
+        w.writeAttribute(QStringLiteral("name"), path.mid(slash + 1));
+        w.writeAttribute(QStringLiteral("path"), path.left(slash + 1));
+        w.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        w.writeCharacters(QString::fromLatin1(bytes.toBase64()));
+        w.writeEndElement();
+    }
+}
+
+// The question text in plain text, with the question's picture inside the file; one that cannot
+// be read goes out by name only.
+void writePlainQuestionText(QXmlStreamWriter& w, const ExportedQuestion& q, int i,
+                            const std::string& pictureFolder,
+                            const std::map<std::string, std::string>* pictures, ExportResult& out)
+{
+    std::string source;
+    QByteArray picture;
+    QString pictureName;
+    const auto held =
+        pictures ? pictures->find(q.picture) : std::map<std::string, std::string>::const_iterator();
+    if (pictures && held != pictures->end()) {
+        picture = QByteArray(held->second.data(), static_cast<qsizetype>(held->second.size()));
+        pictureName = QFileInfo(qs(q.picture)).fileName();
+        source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
+    } else if (!q.picture.empty()) {
+        if (!pictures) {
+            const std::filesystem::path found = ResolvePicturePath(pictureFolder, q.picture);
+            QFile file(QFile::decodeName(found.c_str()));
+            // Only a regular file: a device or a pipe would never end or block for ever.
+            const QFileInfo info(file.fileName());
+            if (!found.empty() && info.isFile() && info.size() <= MaxEmbeddedChars / 4 * 3 &&
+                file.open(QIODevice::ReadOnly))
+                picture = file.read(MaxEmbeddedChars / 4 * 3);
+            pictureName = QFileInfo(file.fileName()).fileName();
+        }
+        if (!picture.isEmpty()) {
+            source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
+        } else {
+            source = ImageSourceFor(q.picture);
+            out.issues.push_back(
+                {i, u8(Interchange::tr("picture %1 not found; only its name is written").arg(qs(q.picture))),
+                 false});
+        }
+    }
+    startTextElement(w, "questiontext", q.text, {}, source);
+    if (!picture.isEmpty()) {
+        w.writeStartElement(QStringLiteral("file"));
+        w.writeAttribute(QStringLiteral("name"), pictureName);
+        w.writeAttribute(QStringLiteral("path"), QStringLiteral("/"));
+        w.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
+        w.writeCharacters(QString::fromLatin1(picture.toBase64()));
+        w.writeEndElement();
+    }
+    w.writeEndElement(); // questiontext
+}
+
 } // namespace
 
 ImportResult ReadMoodleXml(PoolState& s, std::string_view bytes, const ImportOptions& options)
@@ -522,49 +652,22 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         w.writeTextElement(QStringLiteral("text"), xmlSafe(firstCharacters(firstLine, 80)));
         w.writeEndElement();
 
-        // The picture travels inside the file; one that cannot be read goes out by name only.
-        std::string source;
-        QByteArray picture;
-        QString pictureName;
-        const auto held =
-            pictures ? pictures->find(q.picture) : std::map<std::string, std::string>::const_iterator();
-        if (pictures && held != pictures->end()) {
-            picture = QByteArray(held->second.data(), static_cast<qsizetype>(held->second.size()));
-            pictureName = QFileInfo(qs(q.picture)).fileName();
-            source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
-        } else if (!q.picture.empty()) {
-            if (!pictures) {
-                const std::filesystem::path found = ResolvePicturePath(pictureFolder, q.picture);
-                QFile file(QFile::decodeName(found.c_str()));
-                // Only a regular file: a device or a pipe would never end or block for ever.
-                const QFileInfo info(file.fileName());
-                if (!found.empty() && info.isFile() && info.size() <= MaxEmbeddedChars / 4 * 3 &&
-                    file.open(QIODevice::ReadOnly))
-                    picture = file.read(MaxEmbeddedChars / 4 * 3);
-                pictureName = QFileInfo(file.fileName()).fileName();
-            }
-            if (!picture.isEmpty()) {
-                source = "@@PLUGINFILE@@/" + QUrl::toPercentEncoding(pictureName).toStdString();
+        const FormattedQuestion* f = q.formatted;
+        if (f && f->text.formatted() && !f->text.namesFiles) {
+            // The formatted text carries its pictures itself.
+            startFormattedElement(w, "questiontext", f->text, pictures);
+            w.writeEndElement();
+            startFormattedElement(w, "generalfeedback", f->generalFeedback, pictures);
+            w.writeEndElement();
+        } else {
+            writePlainQuestionText(w, q, i, pictureFolder, pictures, out);
+            if (f) {
+                startFormattedElement(w, "generalfeedback", f->generalFeedback, pictures);
             } else {
-                source = ImageSourceFor(q.picture);
-                out.issues.push_back(
-                    {i,
-                     u8(Interchange::tr("picture %1 not found; only its name is written").arg(qs(q.picture))),
-                     false});
+                startTextElement(w, "generalfeedback", q.remark);
             }
-        }
-        startTextElement(w, "questiontext", q.text, {}, source);
-        if (!picture.isEmpty()) {
-            w.writeStartElement(QStringLiteral("file"));
-            w.writeAttribute(QStringLiteral("name"), pictureName);
-            w.writeAttribute(QStringLiteral("path"), QStringLiteral("/"));
-            w.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
-            w.writeCharacters(QString::fromLatin1(picture.toBase64()));
             w.writeEndElement();
         }
-        w.writeEndElement(); // questiontext
-        startTextElement(w, "generalfeedback", q.remark);
-        w.writeEndElement();
         w.writeTextElement(QStringLiteral("defaultgrade"), QStringLiteral("1"));
         w.writeTextElement(QStringLiteral("single"),
                            q.rightCount == 1 ? QStringLiteral("true") : QStringLiteral("false"));
@@ -573,8 +676,17 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         w.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
         const QString rightWeight = qs(weightText(q.rightCount));
         const QString wrongWeight = q.rightCount > 1 ? QStringLiteral("-100") : QStringLiteral("0");
-        for (const ExportedQuestion::Answer& a : q.answers) {
-            startTextElement(w, "answer", a.text, a.right ? rightWeight : wrongWeight);
+        for (std::size_t j = 0; j < q.answers.size(); ++j) {
+            const ExportedQuestion::Answer& a = q.answers[j];
+            const QString weight = a.right ? rightWeight : wrongWeight;
+            if (f && f->answers[j].formatted() && !f->answers[j].namesFiles)
+                startFormattedElement(w, "answer", f->answers[j], pictures, weight);
+            else
+                startTextElement(w, "answer", a.text, weight);
+            if (f && !f->feedback[j].source.empty()) {
+                startFormattedElement(w, "feedback", f->feedback[j], pictures);
+                w.writeEndElement();
+            }
             w.writeEndElement();
         }
         w.writeEndElement(); // question

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/savefile.h"
+#include "interchange/carriedpicture.h"
 #include "interchange/texts.h"
 
 namespace brimlow::interchange {
@@ -112,6 +113,43 @@ std::string PictureFromImageSource(const QString& written,
         return {};
     }
     return source.toStdString();
+}
+
+std::string StoreTextPictures(FormattedText& text, const QStringList& images,
+                              const std::function<const QByteArray*(const QString& path)>& embedded,
+                              const std::string& folder, HeldPictures* held)
+{
+    std::string firstError;
+    static const QString pluginFile = QStringLiteral("@@PLUGINFILE@@");
+    for (const QString& image : images) {
+        const auto isPicture = [](const QByteArray& data) {
+            return IsPictureBytes(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+        };
+        bool carried = false;
+        if (image.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+            const qsizetype comma = image.indexOf(u',');
+            carried = comma > 0 && isPicture(QByteArray::fromBase64(image.mid(comma + 1).toLatin1()));
+        } else if (image.startsWith(pluginFile)) {
+            QString path = QUrl::fromPercentEncoding(image.mid(pluginFile.size()).toUtf8());
+            if (!path.startsWith(u'/'))
+                path.prepend(u'/');
+            const QByteArray* data = embedded ? embedded(path) : nullptr;
+            // Bytes that are no picture are not carried on, as the question's picture is not.
+            carried = data && isPicture(*data);
+        }
+        if (!carried) {
+            text.namesFiles = true;
+            if (!image.startsWith(pluginFile))
+                continue;
+        }
+        std::string error;
+        std::string stored = PictureFromImageSource(image, embedded, folder, error, held);
+        if (!error.empty() && firstError.empty())
+            firstError = error;
+        if (!stored.empty())
+            text.pictures.emplace_back(image.toStdString(), std::move(stored));
+    }
+    return firstError;
 }
 
 std::string ImageSourceFor(const std::string& picture)

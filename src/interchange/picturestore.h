@@ -20,8 +20,12 @@ std::string StorePicture(const QByteArray& data, const QString& nameHint, const 
 
 } // namespace brimlow::interchange
 
+#include <QStringList>
+
 #include <functional>
 #include <map>
+
+#include "pool/pool.h"
 
 namespace brimlow::interchange {
 
@@ -40,6 +44,13 @@ std::string PictureFromImageSource(const QString& source,
                                    const std::function<const QByteArray*(const QString& path)>& embedded,
                                    const std::string& folder, std::string& error,
                                    HeldPictures* held = nullptr);
+
+// Stores the pictures a formatted text carries with it ("@@PLUGINFILE@@/..." and "data:" images
+// among `images`) as PictureFromImageSource does, and records in `text.pictures` where each went.
+// Returns why a picture could not be stored, or an empty string.
+std::string StoreTextPictures(FormattedText& text, const QStringList& images,
+                              const std::function<const QByteArray*(const QString& path)>& embedded,
+                              const std::string& folder, HeldPictures* held);
 
 // The image source that PictureFromImageSource reads back as `picture` (a file name, not
 // embedded): the name itself, or where it would be misread (a URL, "@@PLUGINFILE@@"), the name

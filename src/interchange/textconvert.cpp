@@ -184,12 +184,16 @@ QString limitedNesting(const QString& html, bool& flattened)
 PlainText fromDocument(const QTextDocument& doc)
 {
     PlainText out;
-    for (QTextBlock block = doc.begin(); block.isValid() && out.firstImage.isEmpty(); block = block.next()) {
+    // Images in tables and lists sit in frames of their own: every block of the document is seen.
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (format.isImageFormat()) {
-                out.firstImage = format.toImageFormat().name();
-                break;
+                const QString name = format.toImageFormat().name();
+                if (out.firstImage.isEmpty())
+                    out.firstImage = name;
+                if (!out.images.contains(name))
+                    out.images << name;
             }
         }
     }
@@ -231,7 +235,7 @@ std::string flattenedReason()
 PlainText RichTextConverter::fromHtml(const QString& html)
 {
     if (plainLooking(html))
-        return {collapsed(html).toStdString(), {}};
+        return {collapsed(html).toStdString(), {}, {}};
     if (auto it = html_.constFind(html); it != html_.constEnd()) {
         flattened_ |= it->flattened;
         return *it;
@@ -258,7 +262,7 @@ PlainText RichTextConverter::fromHtml(const QString& html)
 PlainText RichTextConverter::fromMarkdown(const QString& markdown)
 {
     if (!haveGuiApplication())
-        return {markdown.toStdString(), {}};
+        return {markdown.toStdString(), {}, {}};
     QTextDocument doc;
     doc.setUndoRedoEnabled(false);
     doc.setMarkdown(markdown);

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ namespace interchange {
 struct PlainText {
     std::string text;       // UTF-8, lines separated by '\n', no empty lines at either end
     QString firstImage;     // the source of the first image in it, empty when there is none
+    QStringList images;     // the sources of all its images, each once, in order
     bool flattened = false; // HTML nested deeper than MaxHtmlNesting lost its deeper markup
 };
 

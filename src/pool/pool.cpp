@@ -3,6 +3,17 @@
 
 namespace brimlow {
 
+bool FormattedQuestion::formatted() const
+{
+    const auto any = [](const std::vector<FormattedText>& texts) {
+        for (const FormattedText& t : texts)
+            if (t.formatted())
+                return true;
+        return false;
+    };
+    return text.formatted() || generalFeedback.formatted() || any(answers) || any(feedback);
+}
+
 void ResetPool(PoolState& s)
 {
     s.Progress = 0;
@@ -24,8 +35,9 @@ void ResetPool(PoolState& s)
         s.Answers[i].Chosen.fill(0);
         q.Remark.clear();
         q.Picture.clear();
+        q.Formatted.reset();
         s.Answers[i].Answered = 0;
     }
 }
 
-}  // namespace brimlow
+} // namespace brimlow

@@ -4,17 +4,19 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace brimlow {
 
 constexpr int MaxQuestions = 500;
-constexpr int MaxAnswerMarks = 8;  // answers A to H can be marked right
+constexpr int MaxAnswerMarks = 8; // answers A to H can be marked right
 
 // A fixed table whose entries are numbered 1 to N, as question and answer numbers are.
 // The off-by-one lives here and nowhere else.
-template <typename T, int N>
-struct Table1 {
+template <typename T, int N> struct Table1 {
     std::array<T, N> entries{};
 
     static constexpr int size() { return N; }
@@ -34,13 +36,44 @@ struct Table1 {
     bool operator==(const Table1&) const = default;
 };
 
+// A text as its author wrote it in a question file of another format, kept beside the plain text
+// the pool shows and scores by, so that it can be shown and written out formatted.
+enum class TextKind : std::uint8_t { Plain, Html, Markdown };
+struct FormattedText {
+    TextKind kind = TextKind::Plain;
+    std::string source; // the text as the file held it (UTF-8); for Plain the plain text
+    // Pictures the source names that came with the file: each name as the source writes it
+    // ("@@PLUGINFILE@@/mars.png") and where it was stored (a path in the picture cache, or the
+    // bare name while the converter holds the bytes).
+    std::vector<std::pair<std::string, std::string>> pictures;
+    // It also names pictures by a path or URL, which it does not carry. Written into another
+    // file such a text could name a file it has no business with: writers give its plain text.
+    bool namesFiles = false;
+
+    bool formatted() const { return kind != TextKind::Plain; }
+};
+
+// Every text of one imported question, formatted or not. Answers are in the order of the answer
+// lines; their feedback goes with them, as the file gave it.
+struct FormattedQuestion {
+    FormattedText text;
+    std::vector<FormattedText> answers;
+    std::vector<FormattedText> feedback;
+    FormattedText generalFeedback;
+
+    // Whether any of its texts is HTML or Markdown.
+    bool formatted() const;
+};
+
 // One question of the pool.
 struct dbrec {
-    std::string Text;  // starts with CR LF: question lines, an empty line, then the answer lines
-    Table1<std::uint8_t, MaxAnswerMarks> Right;  // 1 where answer j is right
-    int AnswerCount = 0;                          // true number of answer lines, may exceed 8
-    std::string Remark;                           // lines each followed by CR LF
-    std::string Picture;                          // file name as written, at most 255 characters
+    std::string Text; // starts with CR LF: question lines, an empty line, then the answer lines
+    Table1<std::uint8_t, MaxAnswerMarks> Right; // 1 where answer j is right
+    int AnswerCount = 0;                        // true number of answer lines, may exceed 8
+    std::string Remark;                         // lines each followed by CR LF
+    std::string Picture;                        // file name as written, at most 255 characters
+    // The texts as formatted in an imported file; nullptr for plain texts, as every .bml pool has.
+    std::shared_ptr<const FormattedQuestion> Formatted;
 };
 
 // The user's stored answer to one question.
@@ -70,7 +103,7 @@ struct PoolState {
     std::string PoolCopyright;
     std::string PoolName;
     std::string PoolTime;
-    std::string PoolFolder;  // folder of the loaded pool file; relative picture names resolve here
+    std::string PoolFolder; // folder of the loaded pool file; relative picture names resolve here
 
     // test
     std::int32_t CurQuestion = 0;
@@ -95,10 +128,7 @@ struct PoolState {
     bool Enciphered = false;
 
     // The question on show, or nullptr when CurQuestion is no loaded question.
-    dbrec* currentQuestion()
-    {
-        return isLoadedQuestion(CurQuestion) ? &Questions[CurQuestion] : nullptr;
-    }
+    dbrec* currentQuestion() { return isLoadedQuestion(CurQuestion) ? &Questions[CurQuestion] : nullptr; }
     bool isLoadedQuestion(int k) const { return k >= 1 && k <= QuestionCount && k <= MaxQuestions; }
 };
 
@@ -106,4 +136,4 @@ struct PoolState {
 // TestingMode, MinutesLeft, SecondsLeft, SavedBounds and WrongList as they are.
 void ResetPool(PoolState& s);
 
-}  // namespace brimlow
+} // namespace brimlow

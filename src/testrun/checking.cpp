@@ -52,7 +52,9 @@ void TestRun::loesungClick(bool silent)
     if (!q->Remark.empty())
         view.setRemarkHighlighted(true);
 
-    const auto ticked = [this](AnswerGroup group, int j) { return ticks(group)[static_cast<std::size_t>(j - 1)]; };
+    const auto ticked = [this](AnswerGroup group, int j) {
+        return ticks(group)[static_cast<std::size_t>(j - 1)];
+    };
     bool right = false;
     if (st->RightMarks == 1) {
         for (int j = brimlow::MaxAnswerMarks; j >= 1; --j) {
@@ -87,8 +89,11 @@ void TestRun::remarkClick()
     const brimlow::dbrec* q = st->currentQuestion();
     if (!q)
         return;
-    box(BoxKind::Message, q->Remark.empty() ? tr("No remark for this question available")
-                                            : QString::fromStdString(q->Remark));
+    // A remark imported with formatting is shown formatted.
+    if (!q->Remark.empty() && q->Formatted)
+        return view.showFormattedRemark(*q);
+    box(BoxKind::Message,
+        q->Remark.empty() ? tr("No remark for this question available") : QString::fromStdString(q->Remark));
 }
 
 void TestRun::zwischenClick()
@@ -104,7 +109,8 @@ void TestRun::zwischenClick()
         box(BoxKind::Message, tr("All answer are wrong. Please try again."));
     } else if (st->Progress == 0) {
         // Mended: right answers before the first Next would divide by zero.
-        box(BoxKind::Message, tr("You answer right: %1 question \r\nbut no question has been reached yet.").arg(right));
+        box(BoxKind::Message,
+            tr("You answer right: %1 question \r\nbut no question has been reached yet.").arg(right));
     } else {
         box(BoxKind::Message, tr("You answer right: %1 question from %2 \r\nand your result are ")
                                       .arg(right)

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "learning/certainty.h"
+#include "pool/pool.h"
 
 // The six status panels, left to right.
 enum class StatusPanel { Clock, Date, TimeLeft, Question, StartTime, Result };
@@ -67,6 +68,12 @@ public:
     virtual void setPanel(StatusPanel panel, const QString& text) = 0;
     virtual void setLabel(TestLabel label, const QString& text) = 0;
     virtual void setQuestionText(const QString& text) = 0; // empty clears the question box
+    // The remark of a question whose texts are formatted (imported HTML or Markdown). A view
+    // that cannot show formatting shows the plain remark as the Remark button does.
+    virtual void showFormattedRemark(const brimlow::dbrec& q)
+    {
+        showBox(BoxKind::Message, QString::fromStdString(q.Remark));
+    }
     virtual void setButtonVisible(QuestionButton button, bool visible) = 0;
     // The remark button's caption in red (a remark is there to read) or in the normal colour.
     virtual void setRemarkHighlighted(bool on) = 0;

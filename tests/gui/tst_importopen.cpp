@@ -4,6 +4,8 @@
 // cache, and --check over these formats.
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -112,6 +114,8 @@ private slots:
     void checkReportsEachFormat_data();
     void checkReportsEachFormat();
     void checkRunsWithoutDisplay();
+    void refusedFileFindingHasItsLine_data();
+    void refusedFileFindingHasItsLine();
 };
 
 void TestImportOpen::initTestCase()
@@ -308,6 +312,11 @@ void TestImportOpen::checkReportsEachFormat_data()
         << "@:2: question 1: error: picture \"gone.png\" does not exist (looked for \"%/gone.png\")\n"
            "@: 1 error, 0 warnings\n"
         << 1;
+    QTest::newRow("GIFT, categories are notes")
+        << "quiz.gift"
+        << QStringLiteral("$CATEGORY: $course$/top/Planets\n\nWhich planet is red?{=Mars ~Venus}\n")
+        << "@:1: note: category $course$/top/Planets\n@: 0 errors, 0 warnings, 1 note\n"
+        << 0;
     QTest::newRow("nothing readable")
         << "quiz.gift" << essays(1)
         << "@: error: no question can be read, so the program does not open the file\n"
@@ -332,6 +341,33 @@ void TestImportOpen::checkReportsEachFormat()
     QVERIFY(lines.size() > 5);
     QCOMPARE(lines.mid(5).join(QLatin1Char('\n')),
              findings.replace(QLatin1Char('@'), path).replace(QLatin1Char('%'), fx.dir.path()));
+}
+
+void TestImportOpen::refusedFileFindingHasItsLine_data()
+{
+    QTest::addColumn<QString>("file"); // under tests/data/interchange/banks
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("messagePart");
+
+    QTest::newRow("malformed XML") << "broken-line3.xml" << 3 << "Moodle XML error in line 3";
+    QTest::newRow("no question at all") << "comments-only.gift" << 0 << "it holds no questions";
+}
+
+// The JSON finding of a file that cannot be read has the line its message names.
+void TestImportOpen::refusedFileFindingHasItsLine()
+{
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(QString, messagePart);
+    const std::string path = BRIMLOW_TEST_DATA "/interchange/banks/" + file.toStdString();
+    std::ostringstream out, err;
+    QCOMPARE(brimlow::RunCheckCommand({"--json", path}, out, err), 1);
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()));
+    const QJsonArray findings = json[u"files"][0][u"findings"].toArray();
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(findings[0][u"line"].toInt(), line);
+    QVERIFY2(findings[0][u"message"].toString().contains(messagePart),
+             qPrintable(findings[0][u"message"].toString()));
 }
 
 // The program itself, with no display at all, checks a file whose text is HTML.

@@ -26,6 +26,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QTextLength>
 #include <QTextTable>
@@ -40,6 +41,7 @@
 #include "pool/questiontext.h"
 #include "testrun/certaintytext.h"
 #include "widgets/dialogs.h"
+#include "widgets/formatteddocument.h"
 
 using brimlow::EvaluationSnapshot;
 using brimlow::QuestionOutcome;
@@ -339,11 +341,18 @@ private:
             text(QStringLiteral("   \u2691 ") + EvaluationReport::tr("Flagged"), flag);
 
         const brimlow::QuestionParts parts = brimlow::SplitQuestion(q.question);
+        const brimlow::FormattedQuestion* f = q.question.Formatted.get();
         block({}, 4);
-        QStringList lines;
-        for (const std::string& l : parts.questionLines)
-            lines << fromStd(l);
-        text(joinLines(lines));
+        if (f && f->text.formatted()) {
+            FormattedDocument part(PictureSources::forPool(s.poolFolder));
+            part.setFormattedText(f->text);
+            insert(part);
+        } else {
+            QStringList lines;
+            for (const std::string& l : parts.questionLines)
+                lines << fromStd(l);
+            text(joinLines(lines));
+        }
 
         if (!parts.answerLines.empty()) {
             block({}, 4);
@@ -358,7 +367,15 @@ private:
                 if (markable)
                     text(ticked ? QStringLiteral("\u2612 ") : QStringLiteral("\u2610 "));
                 const QString content = fromStd(brimlow::AnswerContent(parts.answerLines[i]));
-                if (isRight) {
+                if (f && i < f->answers.size() && f->answers[i].formatted()) {
+                    // The letter as written, then the answer as formatted.
+                    text(content.left(i < 26 ? 3 : 0), isRight ? right : plain);
+                    FormattedDocument part(PictureSources::forPool(s.poolFolder));
+                    part.setFormattedText(f->answers[i]);
+                    insert(part);
+                    if (isRight)
+                        text(QStringLiteral("   \u2714 ") + EvaluationReport::rightAnswerText(), right);
+                } else if (isRight) {
                     text(content, right);
                     text(QStringLiteral("   \u2714 ") + EvaluationReport::rightAnswerText(), right);
                 } else {
@@ -382,11 +399,37 @@ private:
         if (!s.testingMode && !q.question.Remark.empty()) {
             block({}, 4);
             text(EvaluationReport::tr("Remark:") + QLatin1Char(' '), bold);
-            text(joinLines(textLines(q.question.Remark)));
+            if (f) {
+                FormattedDocument part(PictureSources::forPool(s.poolFolder));
+                part.setRemark(q.question);
+                insert(part);
+            } else {
+                text(joinLines(textLines(q.question.Remark)));
+            }
         }
 
-        if (!q.question.Picture.empty())
+        // A formatted text shows its pictures where it places them.
+        if (!q.question.Picture.empty() && !(f && f->text.formatted()))
             picture(q);
+    }
+
+    // A formatted text at the cursor, its pictures carried into the report: in a web page inside
+    // it, for print as resources of the report.
+    void insert(FormattedDocument& part)
+    {
+        part.setDefaultFont(doc.defaultFont());
+        part.embedPictures([this](const QImage& shown) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            shown.save(&buffer, "PNG");
+            if (web)
+                return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+            const QString url = QStringLiteral("formatted:%1").arg(++formattedPictures);
+            doc.addResource(QTextDocument::ImageResource, QUrl(url), shown);
+            return url;
+        });
+        c.insertFragment(QTextDocumentFragment(&part));
     }
 
     void picture(const QuestionOutcome& q)
@@ -423,6 +466,7 @@ private:
     QTextCursor c;
     bool first = true;
     bool firstFact = true;
+    int formattedPictures = 0;
     QTextCharFormat plain, small, title, heading, bold, right, flag, italic;
 };
 

@@ -8,18 +8,22 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "pool/questiontext.h"
 #include "testrun/certaintytext.h"
 #include "testrun/windows/report.h"
 #include "widgets/dialogs.h"
+#include "widgets/formatteddocument.h"
 
 using brimlow::QuestionOutcome;
 using brimlow::Verdict;
@@ -325,6 +329,40 @@ void TReview::setShowPicture(ShowPicture callback)
     reviewPicture->setEnabled(static_cast<bool>(showPicture));
 }
 
+// A read-only view of formatted text put where `beside` is, made at the first need.
+QTextBrowser* TReview::formattedView(QTextBrowser*& view, const char* name, QWidget* beside)
+{
+    if (!view) {
+        view = new QTextBrowser(beside->parentWidget());
+        view->setObjectName(QLatin1String(name));
+        view->setOpenLinks(false);
+        view->setAccessibleName(beside->accessibleName());
+        connect(view, &QTextBrowser::anchorClicked, this,
+                [](const QUrl& target) { FormattedDocument::openLink(target); });
+        QWidget* area = beside->parentWidget();
+        if (auto* column = qobject_cast<QVBoxLayout*>(area->layout());
+            column && column->indexOf(beside) >= 0) {
+            column->insertWidget(column->indexOf(beside) + 1, view, 2);
+        } else {
+            // The remark sits in the grid of facts inside the column.
+            for (int i = 0; column && i < column->count(); ++i) {
+                if (auto* grid = qobject_cast<QGridLayout*>(column->itemAt(i)->layout())) {
+                    const int at = grid->indexOf(beside);
+                    if (at >= 0) {
+                        int row = 0, col = 0, rows = 0, cols = 0;
+                        grid->getItemPosition(at, &row, &col, &rows, &cols);
+                        grid->addWidget(view, row, col);
+                    }
+                }
+            }
+        }
+    }
+    // Each question brings its own document; the one before goes.
+    if (QTextDocument* previous = view->document(); previous && previous->parent() == view)
+        previous->deleteLater();
+    return view;
+}
+
 void TReview::setTextFont(const QFont& font)
 {
     reviewQuestion->setFont(font);
@@ -434,6 +472,21 @@ void TReview::showCurrent()
     for (const std::string& l : parts.questionLines)
         lines << QString::fromStdString(l);
     reviewQuestion->setPlainText(lines.join(QLatin1Char('\n')));
+    // A question imported with formatting shows it; the plain box keeps the text meanwhile.
+    const brimlow::FormattedQuestion* f = q.question.Formatted.get();
+    const bool formattedText = f && f->text.formatted();
+    if (formattedText) {
+        QTextBrowser* view =
+            formattedView(reviewFormattedQuestion, "reviewFormattedQuestion", reviewQuestion);
+        auto* document = new FormattedDocument(PictureSources::forPool(snap.poolFolder), view);
+        document->setDefaultFont(reviewQuestion->font());
+        document->setFormattedText(f->text);
+        view->setDocument(document);
+        view->setAccessibleDescription(reviewQuestion->toPlainText());
+    }
+    reviewQuestion->setVisible(!formattedText);
+    if (reviewFormattedQuestion)
+        reviewFormattedQuestion->setVisible(formattedText);
     buildAnswers(q);
 
     reviewVerdict->setText(EvaluationReport::verdictText(q.verdict));
@@ -450,6 +503,17 @@ void TReview::showCurrent()
                                        .arg(CertaintyTexts::levelName(q.certainty),
                                             CertaintyTexts::markText(CertaintyTexts::markOf(q)))
                                  : QString());
+    const bool formattedRemark = remark && f;
+    if (formattedRemark) {
+        QTextBrowser* view = formattedView(reviewFormattedRemark, "reviewFormattedRemark", reviewRemark);
+        auto* document = new FormattedDocument(PictureSources::forPool(snap.poolFolder), view);
+        document->setRemark(q.question);
+        view->setDocument(document);
+        view->setAccessibleDescription(reviewRemark->text());
+        reviewRemark->setVisible(false);
+    }
+    if (reviewFormattedRemark)
+        reviewFormattedRemark->setVisible(formattedRemark);
 
     const int position = static_cast<int>(shown.indexOf(q.number));
     reviewPosition->setVisible(filtered);
@@ -499,6 +563,30 @@ void TReview::buildAnswers(const QuestionOutcome& q)
             answer = label;
         }
         row->addWidget(answer);
+        // A formatted answer shows as formatted beside its letter; the control keeps the text
+        // for screen readers.
+        const brimlow::FormattedQuestion* f = q.question.Formatted.get();
+        if (f && i < f->answers.size() && f->answers[i].formatted()) {
+            FormattedDocument part(PictureSources::forPool(snap.poolFolder));
+            part.setDefaultFont(answer->font());
+            part.setDocumentMargin(0);
+            part.setFormattedText(f->answers[i]);
+            part.setTextWidth(part.idealWidth());
+            QPixmap pixmap(part.size().toSize().expandedTo(QSize(1, 1)));
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            part.drawContents(&painter);
+            painter.end();
+            auto* shown = new QLabel(reviewAnswers);
+            shown->setObjectName(QStringLiteral("reviewFormattedAnswer%1").arg(j));
+            shown->setPixmap(pixmap);
+            shown->setAccessibleName(content);
+            if (auto* button = qobject_cast<QAbstractButton*>(answer)) {
+                button->setText(content.left(2));
+                button->setAccessibleName(content);
+            }
+            row->addWidget(shown);
+        }
         QLabel* mark = nullptr;
         if (isRight) {
             setTextColor(answer, EvaluationReport::rightColor());

@@ -13,6 +13,7 @@ class Dialogs;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
+class QTextBrowser;
 class QPushButton;
 class QVBoxLayout;
 
@@ -69,6 +70,11 @@ public:
     QLabel* reviewVerdict = nullptr;
     QLabel* reviewRemarkCaption = nullptr;
     QLabel* reviewRemark = nullptr;
+    // Made at the first question with formatted texts, shown instead of reviewQuestion and
+    // reviewRemark while such a question is on show.
+    QTextBrowser* reviewFormattedQuestion = nullptr;
+    QTextBrowser* reviewFormattedRemark = nullptr;
+    QTextBrowser* formattedView(QTextBrowser*& view, const char* name, QWidget* beside);
     QPushButton* reviewPrevious = nullptr;
     QPushButton* reviewNext = nullptr;
     QCheckBox* reviewWrongOnly = nullptr;
