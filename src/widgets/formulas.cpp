@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
-#include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -98,7 +97,8 @@ FormulaEngine* engine()
     QString folder = qEnvironmentVariable("BRIMLOW_MATHJAX_DIR");
     if (folder.isEmpty())
         folder = QStringLiteral(BRIMLOW_MATHJAX_DIR);
-    t.engine = plugin->makeEngine(folder, QLocale().name().section(QLatin1Char('_'), 0, 0));
+    // MathJax speaks the language of our texts: a language we do not speak stays all English.
+    t.engine = plugin->makeEngine(folder, FormulaTexts::tr("en", "the language of MathJax's messages"));
     qAddPostRoutine([] { typesetter().engine.reset(); });
     return t.engine.get();
 }
