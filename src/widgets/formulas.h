@@ -52,6 +52,8 @@ struct FormulaPicture {
     QSizeF size() const { return image.deviceIndependentSize(); }
 };
 
+// Everything below runs on the GUI thread, where WebEngine lives.
+//
 // The picture of one formula. The picture has room above or below, so that drawn with
 // vertical-align: middle in a QTextDocument its baseline meets the text's. The first formula
 // loads the formula plugin and starts the typesetter; each call waits for the typesetter (at most
