@@ -263,8 +263,9 @@ private slots:
             !document.resource(QTextDocument::ImageResource, QUrl(images[1].name)).value<QImage>().isNull());
     }
 
-    // MathJax itself asks for nothing outside its folder; a script that tries is refused.
-    void nothingIsLoadedFromElsewhere()
+    // MathJax itself asks for nothing outside its folder; a script that tries is refused. MathJax
+    // missing; and its messages in German.
+    void enginesOfTheirOwn()
     {
         QVERIFY(
             brimlow::typesetFormula(u"\\sum_{i=1}^n i^2 \\mathbb{R} \\unicode{x263A}"_qs, true, styleOf(16))
@@ -281,6 +282,13 @@ private slots:
         QCOMPARE(results[0].error, u"loaded: "_qs);
         // The network is refused before it is asked; the other files by the engine itself.
         QCOMPARE(outsider->blockedRequests(), 2);
+
+        // MathJax speaks German when asked to.
+        const std::unique_ptr<brimlow::FormulaEngine> german =
+            plugin->makeEngine(QStringLiteral(BRIMLOW_MATHJAX_DIR), u"de"_qs);
+        const QList<brimlow::TypesetFormula> refused = german->typeset({{u"\\frac{a}"_qs, false}}, 15000);
+        QCOMPARE(refused[0].error, u"Fehlendes Argument in \\frac"_qs);
+        QCOMPARE(german->blockedRequests(), 0);
 
         const std::unique_ptr<brimlow::FormulaEngine> missing =
             plugin->makeEngine(u"/nonexistent/mathjax"_qs, u"en"_qs);
