@@ -24,8 +24,9 @@ solution, random order, remarks and pictures, and an evaluation that lists
 the wrongly answered questions.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded as plugins, so dpkg-shlibdeps cannot see them: the X11 platform plugin and the
-# SVG icon engine for the window icon and toolbar glyphs, and the SQLite driver of the history.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libqt6sql6-sqlite")
+# SVG icon engine for the window icon and toolbar glyphs, the SQLite driver of the history, and
+# WebEngine's helper program and the MathJax scripts, which typeset formulas.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libqt6sql6-sqlite, libqt6webenginecore6-bin, libjs-mathjax")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme, qt6-translations-l10n")
 
 include(CPack)

@@ -2092,4 +2092,44 @@ der die Lösungen verbirgt.</translation>
         <translation>%1, und in %2 der Fälle richtig: gut eingeschätzt</translation>
     </message>
 </context>
+<context>
+    <name>Formulas</name>
+    <message>
+        <source>en</source>
+        <comment>the language of MathJax's messages</comment>
+        <translation>de</translation>
+    </message>
+    <message>
+        <source>Formulas cannot be typeset without a window system</source>
+        <translation>Ohne Fenstersystem können keine Formeln gesetzt werden</translation>
+    </message>
+    <message>
+        <source>Formulas cannot be typeset: %1</source>
+        <translation>Formeln können nicht gesetzt werden: %1</translation>
+    </message>
+    <message>
+        <source>MathJax could not be loaded</source>
+        <translation>MathJax konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>MathJax was not found in %1</source>
+        <translation>MathJax wurde in %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The formula typesetter did not answer in time</source>
+        <translation>Der Formelsatz hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>The formula typesetter did not start in time</source>
+        <translation>Der Formelsatz ist nicht rechtzeitig gestartet</translation>
+    </message>
+    <message>
+        <source>The formula typesetter stopped</source>
+        <translation>Der Formelsatz wurde beendet</translation>
+    </message>
+    <message>
+        <source>The typeset formula could not be read</source>
+        <translation>Die gesetzte Formel konnte nicht gelesen werden</translation>
+    </message>
+</context>
 </TS>

@@ -58,6 +58,7 @@
 #include "widgets/accessibility.h"
 #include "widgets/dialogs.h"
 #include "widgets/formatteddocument.h"
+#include "widgets/formulas.h"
 #include "widgets/icons.h"
 #include "widgets/spinedit.h"
 
@@ -169,6 +170,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent, std::unique_pt
       prefs(settings ? std::move(settings) : std::make_unique<brimlow::Settings>())
 {
     initResources();
+    brimlow::installFormulaTypesetter();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(
         QString::fromUtf8(brimlow::WindowTitle.data(), static_cast<qsizetype>(brimlow::WindowTitle.size())));

@@ -17,7 +17,7 @@ libdir=${libdir:-lib}
 # The plugins, less those this build links into the program.
 linked=$(sed -n 's/^BRIMLOW_LINKED_PLUGINS:STRING=//p' "$build/CMakeCache.txt")
 expected="bin/brimlow"
-for plugin in chart history print; do
+for plugin in chart formulas history print; do
   [[ ";$linked;" == *";$plugin;"* ]] || expected+=$'\n'"$libdir/brimlow/brimlow_$plugin.so"
 done
 expected+="
