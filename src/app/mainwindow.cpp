@@ -893,6 +893,8 @@ void TForm1::historyClick()
 {
     if (!history) {
         history = new THistory(historyDb, &dialogs(), this);
+        history->setLearnerNameStore([this] { return prefs->learnerName(); },
+                                     [this](const QString& name) { prefs->setLearnerName(name); });
         connect(history, &THistory::practiseRequested, this, [this](const QList<int>& numbers) {
             std::vector<int> questions(numbers.begin(), numbers.end());
             std::sort(questions.begin(), questions.end());

@@ -20,6 +20,7 @@ namespace {
 const QString FontKey = QStringLiteral("QuestionBox/Font");
 const QString FolderKey = QStringLiteral("Pools/LastFolder");
 const QString RecentGroup = QStringLiteral("Pools/Recent");
+const QString LearnerKey = QStringLiteral("Results/Learner");
 
 // Fonts beyond this size come only from a damaged file, and would make the box unusable.
 constexpr double LargestPointSize = 200;
@@ -166,6 +167,17 @@ void Settings::setLastPoolFolder(const QString& folder)
 {
     lastFolder = normalPath(folder);
     store->setValue(FolderKey, lastFolder);
+    flush();
+}
+
+std::optional<QString> Settings::learnerName() const
+{
+    return readString(*store, LearnerKey);
+}
+
+void Settings::setLearnerName(const QString& name)
+{
+    store->setValue(LearnerKey, name);
     flush();
 }
 

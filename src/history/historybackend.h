@@ -27,6 +27,7 @@ public:
     virtual qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) = 0;
     virtual std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset,
                                              QString* error) = 0;
+    virtual std::vector<AnswerRow> answers(const QString& poolPath, QString* error) = 0;
     virtual std::vector<ProgressPoint> progress(const QString& poolPath) = 0;
     virtual std::vector<QuestionStats> hardest(const QString& poolPath) = 0;
     virtual QList<int> weakest(const QString& poolPath, const QList<QuestionIdentity>& currentIdentities,
@@ -58,5 +59,5 @@ public:
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/3"
+#define BRIMLOW_HISTORY_STORE_PLUGIN_IID "org.example.brimlow.HistoryStorePlugin/4"
 Q_DECLARE_INTERFACE(HistoryStorePlugin, BRIMLOW_HISTORY_STORE_PLUGIN_IID)
