@@ -43,12 +43,13 @@ const std::vector<std::string>& resultFiles()
                         std::to_string(l) + R"(","answers":[)";
                 for (int q = 0; q < Questions; ++q) {
                     const char right = char('A' + q % 4);
-                    const bool ok = unit(random) < 0.2 + 0.8 * ability * (1 - 0.6 * difficulty[std::size_t(q)]);
+                    const bool ok =
+                        unit(random) < 0.2 + 0.8 * ability * (1 - 0.6 * difficulty[std::size_t(q)]);
                     const char ticked = ok ? right : char('A' + (q + 1 + int(unit(random) * 3)) % 4);
                     if (q > 0)
                         json += ',';
-                    json += R"({"number":)" + std::to_string(q + 1) + R"(,"poolNumber":)" + std::to_string(q + 1) +
-                            R"(,"identity":")" + std::to_string(1000003LL * (q + 1)) +
+                    json += R"({"number":)" + std::to_string(q + 1) + R"(,"poolNumber":)" +
+                            std::to_string(q + 1) + R"(,"identity":")" + std::to_string(1000003LL * (q + 1)) +
                             R"(","question":"Question )" + std::to_string(q + 1) +
                             R"( about something worth knowing,\nwith a second line.","ticked":")" +
                             std::string(1, ticked) + R"(","right":")" + std::string(1, right) +

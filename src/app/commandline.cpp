@@ -130,7 +130,8 @@ CommandLine ParseCommandLine(int argc, char** argv)
             cl.exitCode = 2;
             return cl;
         }
-        std::string suffix = cl.reportFile.substr(std::min(cl.reportFile.size(), cl.reportFile.rfind('.') + 1));
+        std::string suffix =
+            cl.reportFile.substr(std::min(cl.reportFile.size(), cl.reportFile.rfind('.') + 1));
         for (char& c : suffix)
             c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
         if (cl.reportFile.rfind('.') == std::string::npos ||

@@ -72,7 +72,8 @@ int classReport(int argc, char** argv, const CommandLine& cl)
     for (const brimlow::classstats::SkippedFile& s : figures.skipped)
         printError(QStringLiteral("brimlow: ") + brimlow::skippedText(s));
     if (figures.empty()) {
-        printError(QStringLiteral("brimlow: no result file holds a test of the whole pool; no report written"));
+        printError(
+            QStringLiteral("brimlow: no result file holds a test of the whole pool; no report written"));
         return 2;
     }
     brimlow::ClassReportFormat format = brimlow::ClassReportFormat::Pdf;

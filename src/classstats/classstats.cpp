@@ -82,7 +82,8 @@ const char* pickName(Pick pick)
     return "first";
 }
 
-ClassFigures computeClassFigures(const std::vector<ResultFile>& files, Pick pick, std::vector<SkippedFile> skipped)
+ClassFigures computeClassFigures(const std::vector<ResultFile>& files, Pick pick,
+                                 std::vector<SkippedFile> skipped)
 {
     ClassFigures out;
     out.pick = pick;
@@ -213,7 +214,8 @@ ClassFigures computeClassFigures(const std::vector<ResultFile>& files, Pick pick
     }
     out.mean = sum / n;
     std::sort(percents.begin(), percents.end());
-    out.median = n % 2 ? percents[std::size_t(n / 2)] : (percents[std::size_t(n / 2 - 1)] + percents[std::size_t(n / 2)]) / 2;
+    out.median = n % 2 ? percents[std::size_t(n / 2)]
+                       : (percents[std::size_t(n / 2 - 1)] + percents[std::size_t(n / 2)]) / 2;
     if (n > 1) {
         double ss = 0;
         for (double p : percents)
@@ -353,7 +355,7 @@ ClassFigures computeClassFigures(const std::vector<ResultFile>& files, Pick pick
         s1 += t;
         s2 += std::int64_t(t) * t;
     }
-    const std::int64_t spread = n * s2 - s1 * s1;  // n^2 times the variance, exactly
+    const std::int64_t spread = n * s2 - s1 * s1; // n^2 times the variance, exactly
     const int k = out.alphaQuestions;
     if (n < 2)
         out.alphaMissing = AlphaMissing::FewLearners;
@@ -372,8 +374,11 @@ ClassFigures computeClassFigures(const std::vector<ResultFile>& files, Pick pick
 std::string figuresAsJson(const ClassFigures& f)
 {
     using nlohmann::ordered_json;
-    const auto optional = [](const std::optional<double>& v) { return v ? ordered_json(*v) : ordered_json(); };
-    static const char* const missing[] = {"", "fewer than two learners", "fewer than two questions everyone was asked",
+    const auto optional = [](const std::optional<double>& v) {
+        return v ? ordered_json(*v) : ordered_json();
+    };
+    static const char* const missing[] = {"", "fewer than two learners",
+                                          "fewer than two questions everyone was asked",
                                           "every learner has the same score"};
     static const char* const why[] = {"damaged", "no answers", "no test of the whole pool", "other pool"};
     ordered_json out;
@@ -385,16 +390,19 @@ std::string figuresAsJson(const ClassFigures& f)
     out["median"] = f.median;
     out["standardDeviation"] = optional(f.standardDeviation);
     out["alpha"] = optional(f.alpha);
-    out["alphaMissing"] = f.alphaMissing == AlphaMissing::None ? ordered_json() : ordered_json(missing[int(f.alphaMissing)]);
+    out["alphaMissing"] =
+        f.alphaMissing == AlphaMissing::None ? ordered_json() : ordered_json(missing[int(f.alphaMissing)]);
     out["alphaQuestions"] = f.alphaQuestions;
     out["groupSize"] = f.groupSize;
     ordered_json histogram = ordered_json::array();
     for (std::size_t i = 0; i < f.histogram.size(); ++i)
-        histogram.push_back({{"from", 10 * i}, {"to", i == 9 ? 100 : 10 * i + 9}, {"learners", f.histogram[i]}});
+        histogram.push_back(
+            {{"from", 10 * i}, {"to", i == 9 ? 100 : 10 * i + 9}, {"learners", f.histogram[i]}});
     out["histogram"] = histogram;
     ordered_json versions = ordered_json::array();
     for (const PoolVersion& v : f.versions)
-        versions.push_back({{"title", v.title}, {"sha256", v.sha256}, {"learners", v.learners}, {"main", v.main}});
+        versions.push_back(
+            {{"title", v.title}, {"sha256", v.sha256}, {"learners", v.learners}, {"main", v.main}});
     out["versions"] = versions;
     ordered_json skipped = ordered_json::array();
     for (const SkippedFile& s : f.skipped)
@@ -408,7 +416,9 @@ std::string figuresAsJson(const ClassFigures& f)
                             {"right", l.right},
                             {"percentage", l.percent},
                             {"attempts", l.attempts},
-                            {"group", l.upper ? "upper" : l.lower ? "lower" : "middle"}});
+                            {"group", l.upper   ? "upper"
+                                      : l.lower ? "lower"
+                                                : "middle"}});
     out["learnerScores"] = learners;
     ordered_json questions = ordered_json::array();
     for (const QuestionFigures& q : f.questions) {
@@ -429,19 +439,21 @@ std::string figuresAsJson(const ClassFigures& f)
             flags.push_back("low discrimination");
         if (q.checkKey)
             flags.push_back("check the key");
-        questions.push_back({{"identity", q.identity},
-                             {"poolNumber", q.poolNumber},
-                             {"question", q.question},
-                             {"right", q.right},
-                             {"learners", q.learners},
-                             {"everyone", q.everyone},
-                             {"inMainVersion", q.inMain},
-                             {"facility", q.facility},
-                             {"discrimination", optional(q.discrimination)},
-                             {"upperLowerIndex", optional(q.upperLower)},
-                             {"choices", choices},
-                             {"unanswered", {{"total", q.unanswered}, {"upper", q.unansweredUpper}, {"lower", q.unansweredLower}}},
-                             {"flags", flags}});
+        questions.push_back(
+            {{"identity", q.identity},
+             {"poolNumber", q.poolNumber},
+             {"question", q.question},
+             {"right", q.right},
+             {"learners", q.learners},
+             {"everyone", q.everyone},
+             {"inMainVersion", q.inMain},
+             {"facility", q.facility},
+             {"discrimination", optional(q.discrimination)},
+             {"upperLowerIndex", optional(q.upperLower)},
+             {"choices", choices},
+             {"unanswered",
+              {{"total", q.unanswered}, {"upper", q.unansweredUpper}, {"lower", q.unansweredLower}}},
+             {"flags", flags}});
     }
     out["questions"] = questions;
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';

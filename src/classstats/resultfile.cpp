@@ -214,7 +214,7 @@ private:
     ResultFile& file_;
     // 0 outside, 1 in the list of attempts, 2 in an attempt, 3 in its answers, 4 in an answer.
     int depth_ = 0;
-    int skip_ = 0;  // nesting inside a value of no interest
+    int skip_ = 0; // nesting inside a value of no interest
     std::string key_;
     Attempt attempt_;
     bool hasTime_ = false;

@@ -15,11 +15,11 @@ enum class Verdict { Right, Wrong, NotAnswered };
 
 // One question of an attempt as the learner answered it.
 struct Answer {
-    std::string identity;  // the question's identity (decimal), stable across edits of the pool
-    int poolNumber = 0;    // its number in the pool file then
-    std::string question;  // its lines, joined with "\n"
-    std::string ticked;    // the letters ticked, "AC"; empty when not answered
-    std::string right;     // the right letters
+    std::string identity; // the question's identity (decimal), stable across edits of the pool
+    int poolNumber = 0;   // its number in the pool file then
+    std::string question; // its lines, joined with "\n"
+    std::string ticked;   // the letters ticked, "AC"; empty when not answered
+    std::string right;    // the right letters
     Verdict verdict = Verdict::NotAnswered;
 };
 
@@ -27,13 +27,13 @@ struct Attempt {
     std::string learner;
     std::string poolTitle;
     std::string poolSha256;
-    std::string kind;  // "whole", "retake", "practice", "due"
+    std::string kind; // "whole", "retake", "practice", "due"
     std::int64_t evaluatedMs = 0;
-    std::vector<Answer> answers;  // in pool order
+    std::vector<Answer> answers; // in pool order
 };
 
 struct ResultFile {
-    std::string name;  // as given, for the report
+    std::string name; // as given, for the report
     std::vector<Attempt> attempts;
 };
 

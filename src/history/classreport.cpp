@@ -117,7 +117,8 @@ ReadResults readResultFiles(const QStringList& paths)
         else
             bytes = file.readAll();
         if (why.isEmpty()) {
-            ParsedFile parsed = parseResultFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), name);
+            ParsedFile parsed =
+                parseResultFile(std::string_view(bytes.constData(), std::size_t(bytes.size())), name);
             if (parsed.file) {
                 out.files.push_back(std::move(*parsed.file));
                 continue;
@@ -252,31 +253,33 @@ QString classReportHtml(const ClassFigures& f, const QString& histogramUrl)
                         "td,th{border:1px solid #999;vertical-align:top} "
                         ".flag{color:#a00000} .num{text-align:right}</style></head><body>\n")
              .arg(esc(Texts::tr("Class report")));
-    h += QStringLiteral("<h1>%1</h1>\n").arg(esc(title.isEmpty() ? Texts::tr("Class report")
-                                                                  : Texts::tr("Class report: %1").arg(title)));
+    h +=
+        QStringLiteral("<h1>%1</h1>\n")
+            .arg(esc(title.isEmpty() ? Texts::tr("Class report") : Texts::tr("Class report: %1").arg(title)));
     if (f.empty()) {
-        h += QStringLiteral("<p>%1</p>\n").arg(esc(Texts::tr("No result file holds a test of the whole pool.")));
+        h += QStringLiteral("<p>%1</p>\n")
+                 .arg(esc(Texts::tr("No result file holds a test of the whole pool.")));
     } else {
         const auto row = [&h](const QString& label, const QString& value) {
-            h += QStringLiteral("<tr><th align=\"left\">%1</th><td>%2</td></tr>\n").arg(esc(label), esc(value));
+            h += QStringLiteral("<tr><th align=\"left\">%1</th><td>%2</td></tr>\n")
+                     .arg(esc(label), esc(value));
         };
-        h += QStringLiteral("<table>\n");
+        h += QStringLiteral("<table cellpadding=\"3\" cellspacing=\"0\">\n");
         row(Texts::tr("Learners"), QString::number(f.learners.size()));
-        row(Texts::tr("Tests counted"), Texts::tr("%1 (%2 tests of the whole pool read)")
-                                            .arg(pickText(f.pick))
-                                            .arg(f.attempts));
+        row(Texts::tr("Tests counted"),
+            Texts::tr("%1 (%2 tests of the whole pool read)").arg(pickText(f.pick)).arg(f.attempts));
         row(Texts::tr("Mean"), percent(f.mean));
         row(Texts::tr("Median"), percent(f.median));
-        row(Texts::tr("Standard deviation"), f.standardDeviation
-                                                 ? Texts::tr("%1 percentage points").arg(number(*f.standardDeviation, 1))
-                                                 : Texts::tr("not defined: it needs at least two learners"));
+        row(Texts::tr("Standard deviation"),
+            f.standardDeviation ? Texts::tr("%1 percentage points").arg(number(*f.standardDeviation, 1))
+                                : Texts::tr("not defined: it needs at least two learners"));
         row(Texts::tr("Reliability (Cronbach's alpha, KR-20)"),
             f.alpha ? Texts::tr("%1 over %2 questions").arg(number(*f.alpha)).arg(f.alphaQuestions)
                     : alphaMissingText(f.alphaMissing));
-        row(Texts::tr("Upper and lower groups"),
-            f.groupSize == 0   ? Texts::tr("none: one learner")
-            : f.groupSize == 1 ? Texts::tr("1 learner each (27 %)")
-                               : Texts::tr("%1 learners each (27 %)").arg(f.groupSize));
+        row(Texts::tr("Upper and lower groups"), f.groupSize == 0 ? Texts::tr("none: one learner")
+                                                 : f.groupSize == 1
+                                                     ? Texts::tr("1 learner each (27 %)")
+                                                     : Texts::tr("%1 learners each (27 %)").arg(f.groupSize));
         h += QStringLiteral("</table>\n");
     }
 
@@ -287,8 +290,9 @@ QString classReportHtml(const ClassFigures& f, const QString& histogramUrl)
     if (f.versions.size() > 1) {
         QStringList versions;
         for (const PoolVersion& v : f.versions)
-            versions << (v.learners == 1 ? Texts::tr("\"%1\" (1 learner)").arg(fromStd(v.title))
-                                         : Texts::tr("\"%1\" (%2 learners)").arg(fromStd(v.title)).arg(v.learners));
+            versions << (v.learners == 1
+                             ? Texts::tr("\"%1\" (1 learner)").arg(fromStd(v.title))
+                             : Texts::tr("\"%1\" (%2 learners)").arg(fromStd(v.title)).arg(v.learners));
         notes << Texts::tr("The tests were taken of %1 versions of the pool: %2. Questions are matched by "
                            "their text and right answers; each question's figures count only the learners "
                            "who were asked it.")
@@ -317,9 +321,10 @@ QString classReportHtml(const ClassFigures& f, const QString& histogramUrl)
 
     h += QStringLiteral("<h2>%1</h2>\n").arg(esc(Texts::tr("Scores")));
     if (!histogramUrl.isEmpty())
-        h += QStringLiteral("<p><img src=\"%1\" width=\"600\" alt=\"%2\"></p>\n")
+        h += QStringLiteral("<p><img src=\"%1\" width=\"520\" alt=\"%2\"></p>\n")
                  .arg(histogramUrl.toHtmlEscaped(), esc(Texts::tr("Histogram of the scores")));
-    h += QStringLiteral("<table width=\"100%\"><tr><th>%1</th>").arg(esc(Texts::tr("%")));
+    h += QStringLiteral("<table width=\"100%\" cellpadding=\"3\" cellspacing=\"0\"><tr><th>%1</th>")
+             .arg(esc(Texts::tr("%")));
     for (std::size_t i = 0; i < 10; ++i)
         h += QStringLiteral("<th>%1</th>").arg(bandLabel(i));
     h += QStringLiteral("</tr><tr><th>%1</th>").arg(esc(Texts::tr("Learners")));
@@ -347,14 +352,18 @@ QString classReportHtml(const ClassFigures& f, const QString& histogramUrl)
 
     h += QStringLiteral("<h2>%1</h2>\n").arg(esc(Texts::tr("Every question")));
     h += QStringLiteral("<p>%1</p>\n")
-             .arg(esc(Texts::tr("Asked: the learners who were asked the question. Facility: the share of them who "
-                                "answered right. Discr.: the discrimination, the correlation of the question "
-                                "with the rest of the test. U-L: the facility in the upper group minus that in "
-                                "the lower one. Answers: how many chose each (upper group / lower group); right "
-                                "answers are marked with *.")));
-    h += QStringLiteral("<table width=\"100%\" cellpadding=\"3\" cellspacing=\"0\">\n<tr><td width=\"5%\"><b>%1</b></td><td width=\"30%\"><b>%2</b></td>"
-                        "<td width=\"7%\"><b>%3</b></td><td width=\"9%\"><b>%4</b></td><td width=\"8%\"><b>%5</b></td>"
-                        "<td width=\"8%\"><b>%6</b></td><td width=\"16%\"><b>%7</b></td><td width=\"17%\"><b>%8</b></td></tr>\n")
+             .arg(esc(
+                 Texts::tr("Asked: the learners who were asked the question. Facility: the share of them who "
+                           "answered right. Discr.: the discrimination, the correlation of the question "
+                           "with the rest of the test. U-L: the facility in the upper group minus that in "
+                           "the lower one. Answers: how many chose each (upper group / lower group); right "
+                           "answers are marked with *.")));
+    h += QStringLiteral(
+             "<table width=\"100%\" cellpadding=\"3\" cellspacing=\"0\">\n<tr><td "
+             "width=\"4%\"><b>%1</b></td><td width=\"26%\"><b>%2</b></td>"
+             "<td width=\"8%\"><b>%3</b></td><td width=\"11%\"><b>%4</b></td><td width=\"9%\"><b>%5</b></td>"
+             "<td width=\"7%\"><b>%6</b></td><td width=\"17%\"><b>%7</b></td><td "
+             "width=\"18%\"><b>%8</b></td></tr>\n")
              .arg(esc(Texts::tr("No.")), esc(Texts::tr("Question")), esc(Texts::tr("Asked")),
                   esc(Texts::tr("Facility %")), esc(Texts::tr("Discr.")), esc(Texts::tr("U-L")),
                   esc(Texts::tr("Answers")), esc(Texts::tr("Flags")));
@@ -369,20 +378,25 @@ QString classReportHtml(const ClassFigures& f, const QString& histogramUrl)
                            .arg(c.upper)
                            .arg(c.lower);
         if (q.unanswered > 0)
-            answers << esc(Texts::tr("none: %1 (%2/%3)")).arg(q.unanswered).arg(q.unansweredUpper).arg(q.unansweredLower);
+            answers << esc(Texts::tr("none: %1 (%2/%3)"))
+                           .arg(q.unanswered)
+                           .arg(q.unansweredUpper)
+                           .arg(q.unansweredLower);
         QString learners = QString::number(q.learners);
         if (!q.everyone)
             learners = Texts::tr("%1 of %2").arg(q.learners).arg(f.learners.size());
         QString number = QString::number(q.poolNumber);
         if (!q.inMain)
             number = Texts::tr("%1 (other version)").arg(q.poolNumber);
-        h += QStringLiteral("<tr><td class=\"num\">%1</td><td>%2</td><td class=\"num\">%3</td>"
-                            "<td class=\"num\">%4</td><td class=\"num\">%5</td><td class=\"num\">%6</td>"
-                            "<td>%7</td><td class=\"flag\">%8</td></tr>\n")
-                 .arg(esc(number), esc(firstLine(q.question)), esc(learners), brimlow::number(100 * q.facility, 1),
-                      q.discrimination ? brimlow::number(*q.discrimination) : none,
-                      q.upperLower ? brimlow::number(*q.upperLower) : none, answers.join(QStringLiteral("<br>")),
-                      esc(shortFlagTexts(q).join(QStringLiteral(", "))));
+        h +=
+            QStringLiteral("<tr><td class=\"num\">%1</td><td>%2</td><td class=\"num\">%3</td>"
+                           "<td class=\"num\">%4</td><td class=\"num\">%5</td><td class=\"num\">%6</td>"
+                           "<td>%7</td><td class=\"flag\">%8</td></tr>\n")
+                .arg(esc(number), esc(firstLine(q.question)), esc(learners),
+                     brimlow::number(100 * q.facility, 1),
+                     q.discrimination ? brimlow::number(*q.discrimination) : none,
+                     q.upperLower ? brimlow::number(*q.upperLower) : none,
+                     answers.join(QStringLiteral("<br>")), esc(shortFlagTexts(q).join(QStringLiteral(", "))));
     }
     h += QStringLiteral("</table>\n</body></html>\n");
     return h;

@@ -14,7 +14,7 @@ namespace brimlow {
 
 struct ReadResults {
     std::vector<classstats::ResultFile> files;
-    std::vector<classstats::SkippedFile> skipped;  // the damaged ones, with the reason in words
+    std::vector<classstats::SkippedFile> skipped; // the damaged ones, with the reason in words
 };
 
 // Reads the files; one that cannot be read or parsed is named in `skipped` and the rest are read.

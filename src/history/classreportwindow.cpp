@@ -41,7 +41,7 @@ TClassReport::TClassReport(Dialogs* dialogs, QWidget* parent) : QWidget(parent, 
     pressFromEventLoop(add);
     remove_ = new QPushButton(tr("Re&move"), this);
     remove_->setObjectName(QStringLiteral("classRemoveFiles"));
-    auto* pickLabel = new QLabel(tr("&Count:"), this);
+    auto* pickLabel = new QLabel(tr("Co&unt:"), this);
     pick_ = new QComboBox(this);
     pick_->setObjectName(QStringLiteral("classPick"));
     pick_->addItem(tr("First test of each learner"), int(Pick::First));
@@ -166,10 +166,12 @@ void TClassReport::saveClick()
     if (!brimlow::classReportFormat(path, &format)) {
         // No suffix of ours: the filter decides, and its suffix is added.
         const qsizetype at = filters.indexOf(filter);
-        format = at == 1 ? brimlow::ClassReportFormat::Html
+        format = at == 1   ? brimlow::ClassReportFormat::Html
                  : at == 2 ? brimlow::ClassReportFormat::Json
                            : brimlow::ClassReportFormat::Pdf;
-        path += at == 1 ? QStringLiteral(".html") : at == 2 ? QStringLiteral(".json") : QStringLiteral(".pdf");
+        path += at == 1   ? QStringLiteral(".html")
+                : at == 2 ? QStringLiteral(".json")
+                          : QStringLiteral(".pdf");
     }
     QString error;
     if (!brimlow::saveClassReport(figures_, path, format, &error))
@@ -190,13 +192,15 @@ void TClassReport::update()
         QList<int> counts(figures_.histogram.begin(), figures_.histogram.end());
         QStringList labels;
         for (int i = 0; i < 10; ++i)
-            labels << (i == 9 ? QStringLiteral("90–100") : QStringLiteral("%1–%2").arg(10 * i).arg(10 * i + 9));
+            labels << (i == 9 ? QStringLiteral("90–100")
+                              : QStringLiteral("%1–%2").arg(10 * i).arg(10 * i + 9));
         histogram_->setBins(counts, labels, tr("Scores (percentage right)"));
     }
     if (files_.isEmpty())
-        text_->setPlainText(tr("Add the result files your learners sent: each learner exports them from the "
-                               "history window (\"Export results...\") or with brimlow --history --json --pool "
-                               "FILE."));
+        text_->setPlainText(
+            tr("Add the result files your learners sent: each learner exports them from the "
+               "history window (\"Export results...\") or with brimlow --history --json --pool "
+               "FILE."));
     else
         text_->setHtml(brimlow::classReportHtml(figures_, {}));
 }

@@ -34,7 +34,8 @@ public:
     void refresh();
     // Where the learner's name for "Export results..." is kept: `get` gives nothing until it has
     // been asked once. Without a store the name is asked at every export.
-    void setLearnerNameStore(std::function<std::optional<QString>()> get, std::function<void(const QString&)> set);
+    void setLearnerNameStore(std::function<std::optional<QString>()> get,
+                             std::function<void(const QString&)> set);
     // The class report window, made at its first use.
     TClassReport* classReport();
 

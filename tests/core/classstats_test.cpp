@@ -33,7 +33,9 @@ Attempt attempt(const std::string& learner, const std::string& verdicts, std::in
         q.poolNumber = int(i + 1);
         q.question = "Question " + q.identity;
         q.right = "A";
-        q.verdict = verdicts[i] == 'R' ? Verdict::Right : verdicts[i] == 'W' ? Verdict::Wrong : Verdict::NotAnswered;
+        q.verdict = verdicts[i] == 'R'   ? Verdict::Right
+                    : verdicts[i] == 'W' ? Verdict::Wrong
+                                         : Verdict::NotAnswered;
         q.ticked = verdicts[i] == 'R' ? "A" : verdicts[i] == 'W' ? "B" : "";
         a.answers.push_back(q);
     }
@@ -69,11 +71,11 @@ template <typename Case> std::string caseName(const testing::TestParamInfo<Case>
 
 struct HandClass {
     const char* name;
-    std::vector<std::string> rows;       // one learner each
+    std::vector<std::string> rows; // one learner each
     double mean, median;
     std::optional<double> sd, alpha;
     std::vector<double> facility;
-    std::vector<std::optional<double>> discrimination;  // corrected item-total correlation
+    std::vector<std::optional<double>> discrimination; // corrected item-total correlation
     std::vector<std::optional<double>> upperLower;
     std::vector<bool> tooHard, tooEasy, lowDiscrimination;
 };
@@ -87,20 +89,48 @@ const HandClass handClasses[] = {
     // Totals 3,2,1,0. SD: sqrt((50²+16.67²+16.67²+50²)/3) = 43.033. KR-20: Σpq = 3/16+4/16+3/16 =
     // 0.625, variance of totals 1.25, 3/2·(1−0.5) = 0.75. Q1: x 1110, rest 2100: r = 0.75 /
     // sqrt(0.75·2.75) = 0.5222; Q2: x 1100, rest 2110: r = 1/√2; Q3 like Q1. Groups of 1 (L1, L4).
-    {"staircase", {"RRR", "RRW", "RWW", "WWW"}, 50, 50, 43.0331, 0.75, {0.75, 0.5, 0.25},
-     {0.52223, 0.70711, 0.52223}, {1.0, 1.0, 1.0}, {false, false, true}, {false, false, false},
+    {"staircase",
+     {"RRR", "RRW", "RWW", "WWW"},
+     50,
+     50,
+     43.0331,
+     0.75,
+     {0.75, 0.5, 0.25},
+     {0.52223, 0.70711, 0.52223},
+     {1.0, 1.0, 1.0},
+     {false, false, true},
+     {false, false, false},
      {false, false, false}},
     // Totals 3,3,2,2,2 (75,75,50,50,50 %): Σpq = 0+.24+.24+.24 = .72, variance .24, alpha = 4/3·(1−3)
     // = −2.6667. Q1 right for all: no discrimination. Q2: x 11100, rest 22122: r = −.4/√.96 =
     // −.40825. Q3: rest 2,2,2,2,2 has no variance. Q4: x 00011, rest 33211: r = −2/√4.8 = −.91287.
     // Groups of round(1.35) = 1: L1 upper, L5 lower (ties by name).
-    {"negative discrimination", {"RRRW", "RRRW", "RRWW", "RWWR", "RWWR"}, 60, 50, 13.6931, -2.66667,
-     {1.0, 0.6, 0.4, 0.4}, {none, -0.40825, none, -0.91287}, {0.0, 1.0, 1.0, -1.0},
-     {false, false, false, false}, {true, false, false, false}, {false, true, false, true}},
+    {"negative discrimination",
+     {"RRRW", "RRRW", "RRWW", "RWWR", "RWWR"},
+     60,
+     50,
+     13.6931,
+     -2.66667,
+     {1.0, 0.6, 0.4, 0.4},
+     {none, -0.40825, none, -0.91287},
+     {0.0, 1.0, 1.0, -1.0},
+     {false, false, false, false},
+     {true, false, false, false},
+     {false, true, false, true}},
     // Two learners, opposite: Σpq = .5, variance 1, alpha = 2·(1−.5) = 1; each question with the
     // other: x 10, rest 10, r = 1. SD of 100 and 0: 70.711.
-    {"two opposite", {"RR", "WN"}, 50, 50, 70.7107, 1.0, {0.5, 0.5}, {1.0, 1.0}, {1.0, 1.0},
-     {false, false}, {false, false}, {false, false}},
+    {"two opposite",
+     {"RR", "WN"},
+     50,
+     50,
+     70.7107,
+     1.0,
+     {0.5, 0.5},
+     {1.0, 1.0},
+     {1.0, 1.0},
+     {false, false},
+     {false, false},
+     {false, false}},
 };
 
 } // namespace
@@ -128,14 +158,13 @@ TEST_P(HandWorked, Figures)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ClassStats, HandWorked, testing::ValuesIn(handClasses),
-                         caseName<HandClass>);
+INSTANTIATE_TEST_SUITE_P(ClassStats, HandWorked, testing::ValuesIn(handClasses), caseName<HandClass>);
 
 struct EdgeCase {
     const char* name;
     std::vector<std::string> rows;
     AlphaMissing missing;
-    bool sd;  // a standard deviation is given
+    bool sd; // a standard deviation is given
     int groupSize;
 };
 
@@ -168,11 +197,11 @@ TEST_P(Edges, MissingFiguresAreSaid)
     EXPECT_TRUE(doc["alpha"].is_null());
     EXPECT_TRUE(doc["alphaMissing"].is_string());
     for (std::size_t i = 0; i < f.questions.size(); ++i)
-        EXPECT_EQ(doc["questions"][i]["discrimination"].is_null(), !f.questions[i].discrimination.has_value());
+        EXPECT_EQ(doc["questions"][i]["discrimination"].is_null(),
+                  !f.questions[i].discrimination.has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(ClassStats, Edges, testing::ValuesIn(edgeCases),
-                         caseName<EdgeCase>);
+INSTANTIATE_TEST_SUITE_P(ClassStats, Edges, testing::ValuesIn(edgeCases), caseName<EdgeCase>);
 
 TEST(ClassStats, OneLearnerHasNoGroupsNorDiscrimination)
 {
@@ -195,15 +224,15 @@ TEST(ClassStats, ChoicesByGroupAndCheckTheKey)
     std::vector<ResultFile> files = classOf({"WRRR", "WRRR", "RRRW", "RRWW", "RWWW", "RWWW", "NWWW"});
     for (int i : {0, 1})
         files[std::size_t(i)].attempts[0].answers[0].ticked = "C";
-    files[3].attempts[0].answers[0].ticked = "AD";  // a multiple answer counts for each letter
+    files[3].attempts[0].answers[0].ticked = "AD"; // a multiple answer counts for each letter
     const ClassFigures f = computeClassFigures(files, Pick::First);
     ASSERT_EQ(f.groupSize, 2);
     const QuestionFigures& q = f.questions[0];
-    ASSERT_EQ(q.choices.size(), 4u);  // A to D: D is the last letter ticked
+    ASSERT_EQ(q.choices.size(), 4u); // A to D: D is the last letter ticked
     // Upper: L1, L2 (75 %, before L3 by name); lower: L7 (0 %) and L6 (25 %, after L5 by name).
-    EXPECT_EQ(q.choices[0].total, 4);  // A: L3, L4, L5, L6
+    EXPECT_EQ(q.choices[0].total, 4); // A: L3, L4, L5, L6
     EXPECT_TRUE(q.choices[0].right);
-    EXPECT_EQ(q.choices[2].total, 2);  // C: L1, L2
+    EXPECT_EQ(q.choices[2].total, 2); // C: L1, L2
     EXPECT_EQ(q.choices[2].upper, 2);
     EXPECT_EQ(q.choices[2].lower, 0);
     EXPECT_TRUE(q.choices[2].checkKey);
@@ -222,7 +251,7 @@ TEST(ClassStats, PickFirstBestLast)
                                   {"b.json", {attempt("Ann", "RR", 20), attempt("Ann", "RR", 40)}},
                                   {"c.json", {attempt("Bo", "WW", 5)}}};
     files[0].attempts.push_back(attempt("Ann", "R", 1));
-    files[0].attempts.back().kind = "retake";  // never counted
+    files[0].attempts.back().kind = "retake"; // never counted
     const struct {
         Pick pick;
         double percent;
@@ -270,7 +299,8 @@ TEST(ClassStats, ChangedPoolPerQuestion)
         {"old.json", {attempt("Old", "", 1)}},
     };
     files[4].attempts[0].kind = "retake";
-    const ClassFigures f = computeClassFigures(files, Pick::First, {{"bad.json", SkippedFile::Why::Damaged, "x"}});
+    const ClassFigures f =
+        computeClassFigures(files, Pick::First, {{"bad.json", SkippedFile::Why::Damaged, "x"}});
     ASSERT_EQ(f.learners.size(), 3u);
     ASSERT_EQ(f.versions.size(), 2u);
     EXPECT_TRUE(f.versions[0].main);
@@ -286,7 +316,7 @@ TEST(ClassStats, ChangedPoolPerQuestion)
         EXPECT_EQ(f.questions[i].everyone, asked[i] == 3);
     }
     EXPECT_FALSE(f.questions[3].inMain);
-    EXPECT_NEAR(f.questions[2].facility, 0, 1e-12);  // q3: wrong for both who were asked
+    EXPECT_NEAR(f.questions[2].facility, 0, 1e-12); // q3: wrong for both who were asked
     EXPECT_EQ(f.alphaQuestions, 2);
     ASSERT_EQ(f.skipped.size(), 4u);
     EXPECT_EQ(f.skipped[0].file, "bad.json");
@@ -325,7 +355,8 @@ const Damaged damagedFiles[] = {
      "an answer lacks its question's identity"},
     {"bad verdict", R"([{"evaluatedMs": 1, "answers": [{"identity": "1", "verdict": "maybe"}]}])",
      "an answer has no verdict"},
-    {"bad letters", R"([{"evaluatedMs": 1, "answers": [{"identity": 1, "verdict": "wrong", "ticked": "a<"}]}])",
+    {"bad letters",
+     R"([{"evaluatedMs": 1, "answers": [{"identity": 1, "verdict": "wrong", "ticked": "a<"}]}])",
      "an answer's letters are not A to Z"},
     {"not UTF-8", "[\xff]", "not valid JSON"},
 };
@@ -337,8 +368,7 @@ TEST_P(DamagedFile, IsRefusedWithItsReason)
     EXPECT_EQ(p.error, GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(ClassStats, DamagedFile, testing::ValuesIn(damagedFiles),
-                         caseName<Damaged>);
+INSTANTIATE_TEST_SUITE_P(ClassStats, DamagedFile, testing::ValuesIn(damagedFiles), caseName<Damaged>);
 
 TEST(ClassStats, ReadsAResultFile)
 {

@@ -120,7 +120,8 @@ void TestClassReport::resultFileCarriesNameAndAnswers()
     QCOMPARE(a[u"learner"].toString(), QStringLiteral("Ann Ö"));
     const QJsonArray answers = a[u"answers"].toArray();
     QCOMPARE(answers.size(), 3);
-    const QStringList verdicts{QStringLiteral("right"), QStringLiteral("wrong"), QStringLiteral("not answered")};
+    const QStringList verdicts{QStringLiteral("right"), QStringLiteral("wrong"),
+                               QStringLiteral("not answered")};
     const QStringList ticked{QStringLiteral("A"), QStringLiteral("B"), QString()};
     const QList<QuestionIdentity> ids = HistoryDb::poolIdentities(*s);
     for (int i = 0; i < 3; ++i) {
@@ -151,8 +152,8 @@ void TestClassReport::commandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrHas");
     QTest::newRow("json") << QStringLiteral("r.json") << QStringList() << false << 0 << QString();
-    QTest::newRow("json, best") << QStringLiteral("r.json") << QStringList{QStringLiteral("--best")} << false << 0
-                                << QString();
+    QTest::newRow("json, best") << QStringLiteral("r.json") << QStringList{QStringLiteral("--best")} << false
+                                << 0 << QString();
     QTest::newRow("html") << QStringLiteral("r.html") << QStringList() << false << 0 << QString();
     QTest::newRow("pdf") << QStringLiteral("r.pdf") << QStringList() << false << 0 << QString();
     QTest::newRow("damaged file named, rest reported")
@@ -161,8 +162,8 @@ void TestClassReport::commandLine_data()
     QTest::newRow("unknown format") << QStringLiteral("r.txt") << QStringList() << false << 2
                                     << QStringLiteral("must end in .pdf, .html or .json");
     QTest::newRow("best and last") << QStringLiteral("r.json")
-                                   << QStringList{QStringLiteral("--best"), QStringLiteral("--last")} << false << 2
-                                   << QStringLiteral("--best and --last go alone");
+                                   << QStringList{QStringLiteral("--best"), QStringLiteral("--last")} << false
+                                   << 2 << QStringLiteral("--best and --last go alone");
 }
 
 void TestClassReport::commandLine()
@@ -299,7 +300,8 @@ void TestClassReport::window()
     script.saveAnswers << dir->filePath(QStringLiteral("class"));
     script.saveFilterAnswer = QStringLiteral("Figures for scripts (*.json)");
     save->click();
-    const QJsonObject o = QJsonDocument::fromJson(readAll(dir->filePath(QStringLiteral("class.json")))).object();
+    const QJsonObject o =
+        QJsonDocument::fromJson(readAll(dir->filePath(QStringLiteral("class.json")))).object();
     QCOMPARE(o[u"pick"].toString(), QStringLiteral("best"));
     QCOMPARE(o[u"learners"].toInt(), 3);
 }

@@ -918,9 +918,10 @@ std::vector<AnswerRow> SqlHistory::answers(const QString& poolPath, QString* err
     // Without the questions' texts (a lost table) the answers still count: they carry the identity.
     const bool texts = !missingTables_.contains(QStringLiteral("questions"));
     const QString sql =
-        QStringLiteral("SELECT a.attempt_id, a.number, a.pool_number, a.identity, %1, a.chosen, %2, a.verdict "
-                       "FROM answers a JOIN attempts t ON t.id = a.attempt_id JOIN pools p ON p.id = t.pool_id "
-                       "%3 %4ORDER BY t.evaluated_ms DESC, t.id DESC, a.number")
+        QStringLiteral(
+            "SELECT a.attempt_id, a.number, a.pool_number, a.identity, %1, a.chosen, %2, a.verdict "
+            "FROM answers a JOIN attempts t ON t.id = a.attempt_id JOIN pools p ON p.id = t.pool_id "
+            "%3 %4ORDER BY t.evaluated_ms DESC, t.id DESC, a.number")
             .arg(texts ? QStringLiteral("qu.text") : QStringLiteral("''"),
                  texts ? QStringLiteral("qu.right_letters") : QStringLiteral("''"),
                  texts ? QStringLiteral("LEFT JOIN questions qu ON qu.pool_id = t.pool_id AND qu.identity = "
