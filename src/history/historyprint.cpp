@@ -80,7 +80,7 @@ std::string attemptsAsJson(const std::vector<AttemptRow>& rows, const std::vecto
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const AttemptRow& r : rows) {
         const auto found = answersOf.find(r.id);
-        const auto answers = found != answersOf.end() ? found->second : nlohmann::ordered_json::array();
+        const auto answered = found != answersOf.end() ? found->second : nlohmann::ordered_json::array();
         out.push_back({{"id", r.id},
                        {"poolFile", r.poolPath.toStdString()},
                        {"poolTitle", r.poolTitle.toStdString()},
@@ -99,7 +99,7 @@ std::string attemptsAsJson(const std::vector<AttemptRow>& rows, const std::vecto
                        {"percentage", r.percent},
                        {"result", r.resultText.toStdString()},
                        {"learner", learner.toStdString()},
-                       {"answers", answers}});
+                       {"answers", answered}});
     }
     // Invalid UTF-8 cannot come from QString; replace rather than throw all the same.
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
