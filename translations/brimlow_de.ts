@@ -1212,6 +1212,10 @@
         <source>practice</source>
         <translation>Übung</translation>
     </message>
+    <message>
+        <source>due practice</source>
+        <translation>fällige Übung</translation>
+    </message>
     <message numerus="yes">
         <source>%n min</source>
         <translation>
