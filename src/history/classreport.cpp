@@ -360,9 +360,9 @@ QString classReportHtml(const ClassFigures& f, const QString& histogramUrl)
                            "answers are marked with *.")));
     h += QStringLiteral(
              "<table width=\"100%\" cellpadding=\"3\" cellspacing=\"0\">\n<tr><td "
-             "width=\"4%\"><b>%1</b></td><td width=\"26%\"><b>%2</b></td>"
-             "<td width=\"8%\"><b>%3</b></td><td width=\"11%\"><b>%4</b></td><td width=\"9%\"><b>%5</b></td>"
-             "<td width=\"7%\"><b>%6</b></td><td width=\"17%\"><b>%7</b></td><td "
+             "width=\"6%\"><b>%1</b></td><td width=\"23%\"><b>%2</b></td>"
+             "<td width=\"9%\"><b>%3</b></td><td width=\"11%\"><b>%4</b></td><td width=\"9%\"><b>%5</b></td>"
+             "<td width=\"8%\"><b>%6</b></td><td width=\"16%\"><b>%7</b></td><td "
              "width=\"18%\"><b>%8</b></td></tr>\n")
              .arg(esc(Texts::tr("No.")), esc(Texts::tr("Question")), esc(Texts::tr("Asked")),
                   esc(Texts::tr("Facility %")), esc(Texts::tr("Discr.")), esc(Texts::tr("U-L")),
