@@ -19,6 +19,7 @@ ALLOWED = {
     "random": set(),
     "files": {"pool"},
     "learning": set(),
+    "classstats": set(),
     "pictures-core": set(),
     "checker": {"pool", "pictures-core", "interchange"},
     "interchange": {"pool", "files"},
@@ -27,7 +28,7 @@ ALLOWED = {
     "pictures": {"pool", "pictures-core", "widgets"},
     "about": {"widgets", "pool"},
     "windows": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files", "learning"},
-    "history": {"pool", "widgets", "files", "learning", "testrun"},
+    "history": {"pool", "widgets", "files", "learning", "testrun", "classstats"},
     "editor": {"pool", "testrun", "widgets", "pictures", "pictures-core", "interchange", "files", "checker", "windows"},
     "resources": set(),
 }

@@ -1660,6 +1660,44 @@ Neu laden?</translation>
             <numerusform>Richtig je Sicherheit, letzte %n Versuche</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Export &amp;results...</source>
+        <translation>E&amp;rgebnisse exportieren...</translation>
+    </message>
+    <message>
+        <source>Save your tests with your answers as a file to send to your teacher</source>
+        <translation>Ihre Tests mit Ihren Antworten als Datei speichern, um sie Ihrer Lehrkraft zu schicken</translation>
+    </message>
+    <message>
+        <source>Cla&amp;ss report...</source>
+        <translation>&amp;Klassenbericht...</translation>
+    </message>
+    <message>
+        <source>For teachers: the figures of the result files a class sent</source>
+        <translation>Für Lehrkräfte: die Kennzahlen der Ergebnisdateien einer Klasse</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Ihr Name</translation>
+    </message>
+    <message>
+        <source>Your name, as your teacher should see it in the result file (it may be left empty; it is asked only once):</source>
+        <translation>Ihr Name, wie Ihre Lehrkraft ihn in der Ergebnisdatei sehen soll (er darf leer bleiben; er wird nur einmal erfragt):</translation>
+    </message>
+    <message>
+        <source>Export results</source>
+        <translation>Ergebnisse exportieren</translation>
+    </message>
+    <message>
+        <source>Results (*.json)</source>
+        <translation>Ergebnisse (*.json)</translation>
+    </message>
+    <message>
+        <source>The results could not be exported:<byte value="xd"/>
+%1</source>
+        <translation>Die Ergebnisse konnten nicht exportiert werden:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TReview</name>
@@ -2130,6 +2168,391 @@ der die Lösungen verbirgt.</translation>
     <message>
         <source>The typeset formula could not be read</source>
         <translation>Die gesetzte Formel konnte nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>TClassReport</name>
+    <message>
+        <source>not valid JSON</source>
+        <translation>kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>not a list of attempts</source>
+        <translation>keine Liste von Versuchen</translation>
+    </message>
+    <message>
+        <source>an attempt lacks its time of evaluation</source>
+        <translation>einem Versuch fehlt der Zeitpunkt der Auswertung</translation>
+    </message>
+    <message>
+        <source>an attempt&apos;s answers are not a list</source>
+        <translation>die Antworten eines Versuchs sind keine Liste</translation>
+    </message>
+    <message>
+        <source>an answer lacks its question&apos;s identity</source>
+        <translation>einer Antwort fehlt die Kennung ihrer Frage</translation>
+    </message>
+    <message>
+        <source>an answer has no verdict</source>
+        <translation>eine Antwort hat kein Ergebnis</translation>
+    </message>
+    <message>
+        <source>an answer&apos;s letters are not A to Z</source>
+        <translation>die Buchstaben einer Antwort sind nicht A bis Z</translation>
+    </message>
+    <message>
+        <source>the first test of each learner</source>
+        <translation>der erste Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>the best test of each learner</source>
+        <translation>der beste Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>the last test of each learner</source>
+        <translation>der letzte Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>die Datei gibt es nicht</translation>
+    </message>
+    <message>
+        <source>too large for a result file</source>
+        <translation>zu groß für eine Ergebnisdatei</translation>
+    </message>
+    <message>
+        <source>%1 is damaged and was skipped: %2.</source>
+        <translation>%1 ist beschädigt und wurde übersprungen: %2.</translation>
+    </message>
+    <message>
+        <source>%1 was skipped: its tests carry no answers per question (it was written by an older version).</source>
+        <translation>%1 wurde übersprungen: Ihre Tests enthalten keine Antworten je Frage (sie wurde von einer älteren Version geschrieben).</translation>
+    </message>
+    <message>
+        <source>%1 was skipped: it holds no test of the whole pool.</source>
+        <translation>%1 wurde übersprungen: Sie enthält keinen Test des ganzen Fragenkatalogs.</translation>
+    </message>
+    <message>
+        <source>%1 was skipped: its tests (%2) share no question with this pool.</source>
+        <translation>%1 wurde übersprungen: Ihre Tests (%2) haben keine Frage mit diesem Fragenkatalog gemeinsam.</translation>
+    </message>
+    <message>
+        <source>not defined: it needs at least two learners</source>
+        <translation>nicht bestimmt: Dazu braucht es mindestens zwei Lernende</translation>
+    </message>
+    <message>
+        <source>not defined: it needs at least two questions that every learner was asked</source>
+        <translation>nicht bestimmt: Dazu braucht es mindestens zwei Fragen, die allen Lernenden gestellt wurden</translation>
+    </message>
+    <message>
+        <source>not defined: every learner has the same score</source>
+        <translation>nicht bestimmt: Alle Lernenden haben dasselbe Ergebnis</translation>
+    </message>
+    <message>
+        <source>too hard: facility below %1 %</source>
+        <translation>zu schwer: Leichtigkeit unter %1 %</translation>
+    </message>
+    <message>
+        <source>too easy: facility above %1 %</source>
+        <translation>zu leicht: Leichtigkeit über %1 %</translation>
+    </message>
+    <message>
+        <source>discriminates poorly: below %1</source>
+        <translation>trennt schlecht: unter %1</translation>
+    </message>
+    <message>
+        <source>check the key: the wrong answer %1 was chosen more often by the upper group than by the lower one</source>
+        <translation>Lösung prüfen: Die falsche Antwort %1 wurde von der oberen Gruppe öfter gewählt als von der unteren</translation>
+    </message>
+    <message>
+        <source>too hard</source>
+        <translation>zu schwer</translation>
+    </message>
+    <message>
+        <source>too easy</source>
+        <translation>zu leicht</translation>
+    </message>
+    <message>
+        <source>low discrimination</source>
+        <translation>geringe Trennschärfe</translation>
+    </message>
+    <message>
+        <source>check the key (%1)</source>
+        <translation>Lösung prüfen (%1)</translation>
+    </message>
+    <message>
+        <source>Class report</source>
+        <translation>Klassenbericht</translation>
+    </message>
+    <message>
+        <source>Class report: %1</source>
+        <translation>Klassenbericht: %1</translation>
+    </message>
+    <message>
+        <source>No result file holds a test of the whole pool.</source>
+        <translation>Keine Ergebnisdatei enthält einen Test des ganzen Fragenkatalogs.</translation>
+    </message>
+    <message>
+        <source>Learners</source>
+        <translation>Lernende</translation>
+    </message>
+    <message>
+        <source>Tests counted</source>
+        <translation>Gezählte Tests</translation>
+    </message>
+    <message>
+        <source>%1 (%2 tests of the whole pool read)</source>
+        <translation>%1 (%2 Tests des ganzen Fragenkatalogs gelesen)</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Median</source>
+        <translation>Median</translation>
+    </message>
+    <message>
+        <source>Standard deviation</source>
+        <translation>Standardabweichung</translation>
+    </message>
+    <message>
+        <source>%1 percentage points</source>
+        <translation>%1 Prozentpunkte</translation>
+    </message>
+    <message>
+        <source>Reliability (Cronbach&apos;s alpha, KR-20)</source>
+        <translation>Reliabilität (Cronbachs Alpha, KR-20)</translation>
+    </message>
+    <message>
+        <source>%1 over %2 questions</source>
+        <translation>%1 über %2 Fragen</translation>
+    </message>
+    <message>
+        <source>Upper and lower groups</source>
+        <translation>Obere und untere Gruppe</translation>
+    </message>
+    <message>
+        <source>none: one learner</source>
+        <translation>keine: nur ein Lernender</translation>
+    </message>
+    <message>
+        <source>1 learner each (27 %)</source>
+        <translation>je 1 Lernende(r) (27 %)</translation>
+    </message>
+    <message>
+        <source>%1 learners each (27 %)</source>
+        <translation>je %1 Lernende (27 %)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (1 learner)</source>
+        <translation>„%1“ (1 Lernende(r))</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (%2 learners)</source>
+        <translation>„%1“ (%2 Lernende)</translation>
+    </message>
+    <message>
+        <source>The tests were taken of %1 versions of the pool: %2. Questions are matched by their text and right answers; each question&apos;s figures count only the learners who were asked it.</source>
+        <translation>Die Tests stammen aus %1 Versionen des Fragenkatalogs: %2. Fragen werden über ihren Text und ihre richtigen Antworten zugeordnet; die Kennzahlen jeder Frage zählen nur die Lernenden, denen sie gestellt wurde.</translation>
+    </message>
+    <message>
+        <source>Questions not asked of every learner: %1. They are marked with the number of learners who were asked them, and the reliability leaves them out.</source>
+        <translation>Fragen, die nicht allen Lernenden gestellt wurden: %1. Bei ihnen steht die Zahl der Lernenden, denen sie gestellt wurden, und die Reliabilität lässt sie aus.</translation>
+    </message>
+    <message>
+        <source>Retakes, practice and tests of other pools in the files, not counted: %1.</source>
+        <translation>Wiederholungen, Übungen und Tests anderer Fragenkataloge in den Dateien, nicht gezählt: %1.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>Scores</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>Histogram of the scores</source>
+        <translation>Histogramm der Ergebnisse</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Questions to check</source>
+        <translation>Zu prüfende Fragen</translation>
+    </message>
+    <message>
+        <source>No question is flagged.</source>
+        <translation>Keine Frage ist auffällig.</translation>
+    </message>
+    <message>
+        <source>Question %1</source>
+        <translation>Frage %1</translation>
+    </message>
+    <message>
+        <source>Every question</source>
+        <translation>Alle Fragen</translation>
+    </message>
+    <message>
+        <source>Asked: the learners who were asked the question. Facility: the share of them who answered right. Discr.: the discrimination, the correlation of the question with the rest of the test. U-L: the facility in the upper group minus that in the lower one. Answers: how many chose each (upper group / lower group); right answers are marked with *.</source>
+        <translation>Gestellt: die Lernenden, denen die Frage gestellt wurde. Leichtigkeit: der Anteil von ihnen, der richtig antwortete. Trennsch.: die Trennschärfe, die Korrelation der Frage mit dem übrigen Test. O-U: die Leichtigkeit in der oberen Gruppe minus die in der unteren. Antworten: wie viele jede wählten (obere Gruppe / untere Gruppe); richtige Antworten sind mit * markiert.</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>Nr.</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Asked</source>
+        <translation>Gestellt</translation>
+    </message>
+    <message>
+        <source>Facility %</source>
+        <translation>Leichtigkeit %</translation>
+    </message>
+    <message>
+        <source>Discr.</source>
+        <translation>Trennsch.</translation>
+    </message>
+    <message>
+        <source>U-L</source>
+        <translation>O-U</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>none: %1 (%2/%3)</source>
+        <translation>keine: %1 (%2/%3)</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 (other version)</source>
+        <translation>%1 (andere Version)</translation>
+    </message>
+    <message>
+        <source>The report could not be made.</source>
+        <translation>Der Bericht konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The figures of a class&apos;s result files: scores, reliability and each question&apos;s facility and discrimination</source>
+        <translation>Die Kennzahlen der Ergebnisdateien einer Klasse: Ergebnisse, Reliabilität sowie Leichtigkeit und Trennschärfe jeder Frage</translation>
+    </message>
+    <message>
+        <source>Result &amp;files:</source>
+        <translation>Ergebnis&amp;dateien:</translation>
+    </message>
+    <message>
+        <source>Result files</source>
+        <translation>Ergebnisdateien</translation>
+    </message>
+    <message>
+        <source>&amp;Add files...</source>
+        <translation>Dateien &amp;hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add the result files your learners sent</source>
+        <translation>Die Ergebnisdateien hinzufügen, die Ihre Lernenden geschickt haben</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>First test of each learner</source>
+        <translation>Erster Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>Best test of each learner</source>
+        <translation>Bester Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>Last test of each learner</source>
+        <translation>Letzter Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>Test counted for each learner</source>
+        <translation>Gezählter Test jedes Lernenden</translation>
+    </message>
+    <message>
+        <source>Figures</source>
+        <translation>Kennzahlen</translation>
+    </message>
+    <message>
+        <source>&amp;Save report...</source>
+        <translation>Bericht &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>Save the report as PDF, as a web page or as JSON</source>
+        <translation>Den Bericht als PDF, als Webseite oder als JSON speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>Schl&amp;ießen</translation>
+    </message>
+    <message>
+        <source>Add result files</source>
+        <translation>Ergebnisdateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Result files (*.json)</source>
+        <translation>Ergebnisdateien (*.json)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>Webseite (*.html)</translation>
+    </message>
+    <message>
+        <source>Figures for scripts (*.json)</source>
+        <translation>Kennzahlen für Skripte (*.json)</translation>
+    </message>
+    <message>
+        <source>Save class report</source>
+        <translation>Klassenbericht speichern</translation>
+    </message>
+    <message>
+        <source>The class report could not be saved:<byte value="xd"/>
+%1</source>
+        <translation>Der Klassenbericht konnte nicht gespeichert werden:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Scores (percentage right)</source>
+        <translation>Ergebnisse (Prozent richtig)</translation>
+    </message>
+    <message>
+        <source>Add the result files your learners sent: each learner exports them from the history window (&quot;Export results...&quot;) or with brimlow --history --json --pool FILE.</source>
+        <translation>Fügen Sie die Ergebnisdateien hinzu, die Ihre Lernenden geschickt haben: Jeder Lernende exportiert sie im Verlaufsfenster („Ergebnisse exportieren...“) oder mit brimlow --history --json --pool DATEI.</translation>
+    </message>
+    <message>
+        <source>The histogram cannot be shown: %1</source>
+        <translation>Das Histogramm kann nicht angezeigt werden: %1</translation>
+    </message>
+    <message>
+        <source>Co&amp;unt:</source>
+        <translation>&amp;Zählen:</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the command line asks for.
 struct CommandLine {
@@ -17,9 +18,16 @@ struct CommandLine {
     bool listDue = false;
     bool json = false;
     std::string editFile; // --edit FILE: the pool editor on FILE instead of the main window
+    std::string historyPool; // --history --pool FILE: only that pool's attempts
+    // --class-report OUT RESULTS...: main() writes it, because the PDF needs a (windowless) GUI
+    // application.
+    bool classReport = false;
+    std::string reportFile;
+    std::vector<std::string> resultFiles;
+    int reportPick = 0; // 0 first, 1 best (--best), 2 last (--last) test of each learner
 };
 
 // Handles --help, --version, --check and --convert (which need no display), finds the pool file
-// and reads --history, --due, --json, --no-history and --edit.
+// and reads --history, --due, --json, --pool, --class-report, --no-history and --edit.
 // Writes to stdout and stderr itself.
 CommandLine ParseCommandLine(int argc, char** argv);

@@ -1178,6 +1178,8 @@ void TForm1::historyClick()
     giveRetention(); // the hardest questions show when each comes due
     if (!history) {
         history = new THistory(historyDb, &dialogs(), this);
+        history->setLearnerNameStore([this] { return prefs->learnerName(); },
+                                     [this](const QString& name) { prefs->setLearnerName(name); });
         connect(history, &THistory::practiseRequested, this, [this](const QList<int>& numbers) {
             std::vector<int> questions(numbers.begin(), numbers.end());
             std::sort(questions.begin(), questions.end());

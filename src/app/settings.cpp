@@ -23,6 +23,7 @@ const QString FolderKey = QStringLiteral("Pools/LastFolder");
 const QString RecentGroup = QStringLiteral("Pools/Recent");
 const QString RetentionKey = QStringLiteral("Due/DesiredRetention");
 const QString PerPracticeKey = QStringLiteral("Due/QuestionsPerPractice");
+const QString LearnerKey = QStringLiteral("Results/Learner");
 
 // Fonts beyond this size come only from a damaged file, and would make the box unusable.
 constexpr double LargestPointSize = 200;
@@ -193,6 +194,17 @@ void Settings::setLastPoolFolder(const QString& folder)
 {
     lastFolder = normalPath(folder);
     store->setValue(FolderKey, lastFolder);
+    flush();
+}
+
+std::optional<QString> Settings::learnerName() const
+{
+    return readString(*store, LearnerKey);
+}
+
+void Settings::setLearnerName(const QString& name)
+{
+    store->setValue(LearnerKey, name);
     flush();
 }
 

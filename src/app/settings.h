@@ -66,6 +66,10 @@ public:
     void setDesiredRetention(double value);
     int questionsPerPractice() const { return perPractice; }
     void setQuestionsPerPractice(int value);
+    // The learner's name, written into result files for the teacher; nothing until it has been
+    // asked once (an empty name is an answer too).
+    std::optional<QString> learnerName() const;
+    void setLearnerName(const QString& name);
 
     // The warning for a configuration that could not be written, the first time only in a run.
     std::optional<QString> takeWarning();

@@ -27,6 +27,7 @@ public:
     virtual qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) = 0;
     virtual std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset,
                                              QString* error) = 0;
+    virtual std::vector<AnswerRow> answers(const QString& poolPath, QString* error) = 0;
     virtual std::vector<ProgressPoint> progress(const QString& poolPath) = 0;
     // The last `n` attempts of the pool that asked how sure the learner was, oldest first.
     virtual std::vector<CalibrationRow> calibration(const QString& poolPath, int n) = 0;

@@ -111,6 +111,17 @@ QList<int> HistoryDb::weakest(const QString& poolPath, const QList<QuestionIdent
     return s ? s->weakest(poolPath, currentIdentities, n) : QList<int>();
 }
 
+std::vector<AnswerRow> HistoryDb::answers(const QString& poolPath, QString* error)
+{
+    HistoryBackend* s = store();
+    if (!s) {
+        if (error)
+            *error = tr("The history cannot be read.");
+        return {};
+    }
+    return s->answers(poolPath, error);
+}
+
 bool HistoryDb::exportCsv(const QString& attemptsFile, const QString& questionsFile, const QString& poolPath,
                           QString* error)
 {

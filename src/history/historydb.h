@@ -37,6 +37,9 @@ public:
     // returned and `error` (if given) gets the reason; it is left alone otherwise.
     std::vector<AttemptRow> attempts(const QString& poolPath = {}, int limit = -1, int offset = 0,
                                      QString* error = nullptr);
+    // The answers of every attempt of that pool (every pool when empty), by attempt and question
+    // number. Nothing, with `error` (if given) set, when they cannot be read.
+    std::vector<AnswerRow> answers(const QString& poolPath = {}, QString* error = nullptr);
     // The percentage of each attempt of that pool, oldest first.
     std::vector<ProgressPoint> progress(const QString& poolPath);
     // The last `n` attempts of the pool that asked how sure the learner was, oldest first.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 namespace {
 
@@ -60,10 +61,26 @@ std::string attemptsAsText(const std::vector<AttemptRow>& rows)
     return out;
 }
 
-std::string attemptsAsJson(const std::vector<AttemptRow>& rows)
+std::string attemptsAsJson(const std::vector<AttemptRow>& rows, const std::vector<AnswerRow>& answers,
+                           const QString& learner)
 {
+    std::unordered_map<qint64, nlohmann::ordered_json> answersOf;
+    for (const AnswerRow& a : answers) {
+        static const char* const verdicts[] = {"right", "wrong", "not answered"};
+        auto [it, added] = answersOf.try_emplace(a.attemptId, nlohmann::ordered_json::array());
+        // The identity is 64-bit: a string keeps it whole for scripts whose numbers are doubles.
+        it->second.push_back({{"number", a.number},
+                              {"poolNumber", a.poolNumber},
+                              {"identity", std::to_string(a.identity)},
+                              {"question", a.question.toStdString()},
+                              {"ticked", a.chosen.toStdString()},
+                              {"right", a.rightLetters.toStdString()},
+                              {"verdict", verdicts[int(a.verdict)]}});
+    }
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const AttemptRow& r : rows) {
+        const auto found = answersOf.find(r.id);
+        const auto answered = found != answersOf.end() ? found->second : nlohmann::ordered_json::array();
         out.push_back({{"id", r.id},
                        {"poolFile", r.poolPath.toStdString()},
                        {"poolTitle", r.poolTitle.toStdString()},
@@ -80,18 +97,25 @@ std::string attemptsAsJson(const std::vector<AttemptRow>& rows)
                        {"questions", r.questionCount},
                        {"right", r.right},
                        {"percentage", r.percent},
-                       {"result", r.resultText.toStdString()}});
+                       {"result", r.resultText.toStdString()},
+                       {"learner", learner.toStdString()},
+                       {"answers", answered}});
     }
     // Invalid UTF-8 cannot come from QString; replace rather than throw all the same.
     return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 }
 
-std::string historyListing(HistoryDb& db, bool json, QString* error)
+std::string historyListing(HistoryDb& db, bool json, QString* error, const QString& poolPath,
+                           const QString& learner)
 {
     std::vector<AttemptRow> rows;
+    std::vector<AnswerRow> answers;
+    const QString pool = poolPath.isEmpty() ? QString() : HistoryDb::normalPoolPath(poolPath);
     if (QFileInfo::exists(db.path())) {
         QString why;
-        rows = db.attempts({}, -1, 0, &why);
+        rows = db.attempts(pool, -1, 0, &why);
+        if (why.isEmpty() && json)
+            answers = db.answers(pool, &why);
         // An empty listing would say there are no attempts.
         if (!why.isEmpty()) {
             if (error)
@@ -99,7 +123,7 @@ std::string historyListing(HistoryDb& db, bool json, QString* error)
             return {};
         }
     }
-    return json ? attemptsAsJson(rows) : attemptsAsText(rows);
+    return json ? attemptsAsJson(rows, answers, learner) : attemptsAsText(rows);
 }
 
 std::string dueAsText(const std::vector<DueSummary>& rows)

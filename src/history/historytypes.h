@@ -35,6 +35,18 @@ struct AttemptRow {
     bool certaintyAsked = false; // how sure the learner was was asked with each answer
 };
 
+// One question of a recorded attempt, as the learner answered it.
+struct AnswerRow {
+    qint64 attemptId = 0;
+    int number = 0;     // in the pool on show
+    int poolNumber = 0; // in the pool file
+    QuestionIdentity identity = 0;
+    QString question;     // the question lines, joined with "\n"; empty when the text was not kept
+    QString chosen;       // the letters ticked, "AC"; empty when not answered
+    QString rightLetters; // "AC"
+    brimlow::Verdict verdict = brimlow::Verdict::NotAnswered;
+};
+
 struct ProgressPoint {
     qint64 evaluatedAtMs = 0;
     double percent = 0;

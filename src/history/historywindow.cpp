@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,8 +20,12 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "files/savefile.h"
+#include "history/classreportwindow.h"
+#include "history/historyprint.h"
 #include "history/progresschart.h"
 #include "testrun/certaintytext.h"
+#include "widgets/accessibility.h"
 #include "widgets/dialogs.h"
 
 using brimlow::PoolKind;
@@ -413,6 +418,13 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     practise_->setToolTip(tr("Start a test of the questions you miss most often"));
     export_ = new QPushButton(tr("&Export CSV..."), this);
     export_->setObjectName(QStringLiteral("exportCsv"));
+    exportResults_ = new QPushButton(tr("Export &results..."), this);
+    exportResults_->setObjectName(QStringLiteral("exportResults"));
+    exportResults_->setToolTip(tr("Save your tests with your answers as a file to send to your teacher"));
+    pressFromEventLoop(exportResults_);
+    auto* classReport = new QPushButton(tr("Cla&ss report..."), this);
+    classReport->setObjectName(QStringLiteral("openClassReport"));
+    classReport->setToolTip(tr("For teachers: the figures of the result files a class sent"));
     forgetPool_ = new QPushButton(tr("&Forget this pool..."), this);
     forgetPool_->setObjectName(QStringLiteral("forgetPool"));
     forgetAll_ = new QPushButton(tr("Forget a&ll..."), this);
@@ -451,6 +463,8 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(practise_);
     buttons->addWidget(export_);
+    buttons->addWidget(exportResults_);
+    buttons->addWidget(classReport);
     buttons->addWidget(forgetPool_);
     buttons->addWidget(forgetAll_);
     buttons->addStretch(1);
@@ -465,6 +479,13 @@ THistory::THistory(HistoryDb* db, Dialogs* dialogs, QWidget* parent)
     connect(allPools_, &QCheckBox::toggled, this, &THistory::refresh);
     connect(practise_, &QPushButton::clicked, this, &THistory::practiseWeakestClick);
     connect(export_, &QPushButton::clicked, this, &THistory::exportCsvClick);
+    connect(exportResults_, &QPushButton::clicked, this, &THistory::exportResultsClick);
+    connect(classReport, &QPushButton::clicked, this, [this] {
+        TClassReport* w = this->classReport();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
     connect(forgetPool_, &QPushButton::clicked, this, &THistory::forgetPoolClick);
     connect(forgetAll_, &QPushButton::clicked, this, &THistory::forgetAllClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -664,6 +685,51 @@ void THistory::exportCsvClick()
     QString error;
     if (!db_->exportCsv(file, questions, everyPool ? QString() : poolPath_, &error))
         dialogs_->errorBox(this, tr("The history could not be exported:\r\n%1").arg(error));
+}
+
+void THistory::setLearnerNameStore(std::function<std::optional<QString>()> get,
+                                   std::function<void(const QString&)> set)
+{
+    getLearner_ = std::move(get);
+    setLearner_ = std::move(set);
+}
+
+TClassReport* THistory::classReport()
+{
+    if (!classReport_)
+        classReport_ = new TClassReport(dialogs_, this);
+    return classReport_;
+}
+
+void THistory::exportResultsClick()
+{
+    std::optional<QString> learner = getLearner_ ? getLearner_() : std::nullopt;
+    if (!learner) {
+        learner = dialogs_->askText(this, tr("Your name"),
+                                    tr("Your name, as your teacher should see it in the result file (it may "
+                                       "be left empty; it is asked only once):"),
+                                    QString());
+        if (!learner)
+            return;
+        *learner = learner->trimmed();
+        if (setLearner_)
+            setLearner_(*learner);
+    }
+    const bool everyPool = poolPath_.isEmpty() || allPools_->isChecked();
+    const QString base = everyPool ? QStringLiteral("results") : QFileInfo(poolPath_).completeBaseName();
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' + base +
+                          (learner->isEmpty() ? QString() : u'-' + *learner) + QStringLiteral(".json");
+    QString file = dialogs_->saveFileName(this, tr("Export results"), start, {tr("Results (*.json)")});
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".json");
+    QString error;
+    const std::string json = historyListing(*db_, true, &error, everyPool ? QString() : poolPath_, *learner);
+    if (error.isEmpty())
+        brimlow::saveFileAtomically(file, QByteArray::fromStdString(json), &error);
+    if (!error.isEmpty())
+        dialogs_->errorBox(this, tr("The results could not be exported:\r\n%1").arg(error));
 }
 
 void THistory::forgetPoolClick()

@@ -3,6 +3,8 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "history/historydb.h"
 #include "history/progresschart.h"
@@ -13,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class AttemptsModel;
+class TClassReport;
 class HardestModel;
 
 // The history window: every recorded attempt, the percentage over time and the hardest questions
@@ -29,6 +32,12 @@ public:
     void showHistory();
     // Reads the database again.
     void refresh();
+    // Where the learner's name for "Export results..." is kept: `get` gives nothing until it has
+    // been asked once. Without a store the name is asked at every export.
+    void setLearnerNameStore(std::function<std::optional<QString>()> get,
+                             std::function<void(const QString&)> set);
+    // The class report window, made at its first use.
+    TClassReport* classReport();
 
 signals:
     // "Practise weakest...": the numbers (1-based, into the identities given to setPool) of the
@@ -41,6 +50,7 @@ protected:
 private:
     void practiseWeakestClick();
     void exportCsvClick();
+    void exportResultsClick();
     void forgetPoolClick();
     void forgetAllClick();
     void fillChart(const std::vector<ProgressPoint>& progress);
@@ -67,10 +77,14 @@ private:
     void fillCalibration();
     QPushButton* practise_ = nullptr;
     QPushButton* export_ = nullptr;
+    QPushButton* exportResults_ = nullptr;
     QPushButton* forgetPool_ = nullptr;
     QPushButton* forgetAll_ = nullptr;
     AttemptsModel* attemptsModel_ = nullptr;
     HardestModel* hardestModel_ = nullptr;
+    TClassReport* classReport_ = nullptr;
+    std::function<std::optional<QString>()> getLearner_;
+    std::function<void(const QString&)> setLearner_;
 };
 
 // Shows what the history has to tell the user, through the dialog seam. Connect it once, to

@@ -92,5 +92,5 @@ std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent, const Ca
 
 // The revision goes up whenever the interface or the types it passes change, so that a plugin
 // built against an older one is refused.
-#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/3"
+#define BRIMLOW_PROGRESS_CHART_PLUGIN_IID "org.example.brimlow.ProgressChartPlugin/4"
 Q_DECLARE_INTERFACE(brimlow::ProgressChartPlugin, BRIMLOW_PROGRESS_CHART_PLUGIN_IID)

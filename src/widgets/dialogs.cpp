@@ -112,6 +112,20 @@ std::optional<int> QtDialogs::askNumber(QWidget* parent, const QString& caption,
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& caption, const QString& label,
+                                          const QString& value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+QStringList QtDialogs::openFileNames(QWidget* parent, const QString& caption, const QString& startFolder,
+                                     const QStringList& filters)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, startFolder, filters.join(QStringLiteral(";;")));
+}
+
 bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
 {
     return brimlow::runPrintDialog(parent, printer, *this);

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QDialog;
@@ -42,6 +43,12 @@ public:
                                          int value, int minimum, int maximum) = 0;
     // The print dialog for `printer`; true when the user chose to print.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
+    // A line of text starting as `value`; nothing when cancelled (an empty text is an answer).
+    virtual std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label,
+                                           const QString& value) = 0;
+    // Files to open, or none when cancelled.
+    virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startFolder,
+                                      const QStringList& filters) = 0;
 };
 
 // Real modal Qt boxes and dialogs.
@@ -61,6 +68,10 @@ public:
     std::optional<int> askNumber(QWidget* parent, const QString& caption, const QString& label, int value,
                                  int minimum, int maximum) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;
+    std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label,
+                                   const QString& value) override;
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& startFolder,
+                              const QStringList& filters) override;
 };
 
 #include "testrun/displaytext.h"

@@ -186,17 +186,35 @@ void TestHistoryRecording::commandLine_data()
     QTest::addColumn<bool>("recordHistory");
     QTest::addColumn<QByteArray>("poolFile");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("--history") << QByteArrayList{"--history"} << false << true << false << true << QByteArray() << 0;
-    QTest::newRow("--history --json") << QByteArrayList{"--history", "--json"} << false << true << true << true << QByteArray()
-                                      << 0;
-    QTest::newRow("--history with a file") << QByteArrayList{"--history", "a.bml"} << false << false << false << true
-                                           << QByteArray() << 2;
-    QTest::newRow("--no-history") << QByteArrayList{"--no-history"} << true << false << false << false << QByteArray() << 0;
-    QTest::newRow("--no-history FILE") << QByteArrayList{"--no-history", "a.bml"} << true << false << false << false
-                                       << QByteArray("a.bml") << 0;
-    QTest::newRow("--no-history -- FILE") << QByteArrayList{"--no-history", "--", "-a.bml"} << true << false << false
-                                          << false << QByteArray("-a.bml") << 0;
-    QTest::newRow("FILE") << QByteArrayList{"a.bml"} << true << false << false << true << QByteArray("a.bml") << 0;
+    QTest::addColumn<QByteArray>("historyPool");
+    QTest::newRow("--history") << QByteArrayList{"--history"} << false << true << false << true
+                               << QByteArray() << 0 << QByteArray();
+    QTest::newRow("--history --json") << QByteArrayList{"--history", "--json"} << false << true << true
+                                      << true << QByteArray() << 0 << QByteArray();
+    QTest::newRow("--history with a file") << QByteArrayList{"--history", "a.bml"} << false << false << false
+                                           << true << QByteArray() << 2 << QByteArray();
+    QTest::newRow("--history --json --pool FILE")
+        << QByteArrayList{"--history", "--json", "--pool", "q.bml"} << false << true << true << true
+        << QByteArray() << 0 << QByteArray("q.bml");
+    QTest::newRow("--history --pool FILE --json")
+        << QByteArrayList{"--history", "--pool", "q.bml", "--json"} << false << true << true << true
+        << QByteArray() << 0 << QByteArray("q.bml");
+    QTest::newRow("--history --pool without a file")
+        << QByteArrayList{"--history", "--pool"} << false << false << false << true << QByteArray() << 2
+        << QByteArray();
+    QTest::newRow("--history --json twice") << QByteArrayList{"--history", "--json", "--json"} << false
+                                            << false << false << true << QByteArray() << 2 << QByteArray();
+    QTest::newRow("--class-report without results")
+        << QByteArrayList{"--class-report", "r.pdf"} << false << false << false << true << QByteArray() << 2
+        << QByteArray();
+    QTest::newRow("--no-history") << QByteArrayList{"--no-history"} << true << false << false << false
+                                  << QByteArray() << 0 << QByteArray();
+    QTest::newRow("--no-history FILE") << QByteArrayList{"--no-history", "a.bml"} << true << false << false
+                                       << false << QByteArray("a.bml") << 0 << QByteArray();
+    QTest::newRow("--no-history -- FILE") << QByteArrayList{"--no-history", "--", "-a.bml"} << true << false
+                                          << false << false << QByteArray("-a.bml") << 0 << QByteArray();
+    QTest::newRow("FILE") << QByteArrayList{"a.bml"} << true << false << false << true << QByteArray("a.bml")
+                          << 0 << QByteArray();
 }
 
 void TestHistoryRecording::commandLine()
@@ -215,6 +233,7 @@ void TestHistoryRecording::commandLine()
     QTEST(cl.recordHistory, "recordHistory");
     QTEST(QByteArray::fromStdString(cl.poolFile), "poolFile");
     QTEST(cl.exitCode, "exitCode");
+    QTEST(QByteArray::fromStdString(cl.historyPool), "historyPool");
 }
 
 QTEST_MAIN(TestHistoryRecording)

@@ -146,6 +146,7 @@ void TestSettings::roundTrip()
         s.setLastPoolFolder(dir->path());
         s.addRecentPool(poolA);
         s.addRecentPool(poolB);
+        s.setLearnerName(QStringLiteral("Zoë; A=B"));
     }
     Settings again(path());
     QVERIFY(again.questionFont().has_value());
@@ -154,6 +155,7 @@ void TestSettings::roundTrip()
     QVERIFY(again.questionFont()->bold());
     QCOMPARE(again.lastPoolFolder(), dir->path());
     QCOMPARE(again.recentPools(), QStringList({poolB, poolA}));
+    QCOMPARE(again.learnerName(), std::optional<QString>(QStringLiteral("Zoë; A=B")));
     QCOMPARE(again.takeWarning(), std::nullopt);
 }
 
@@ -163,7 +165,11 @@ void TestSettings::firstRun()
     QCOMPARE(s.questionFont(), std::nullopt);
     QCOMPARE(s.lastPoolFolder(), QString());
     QCOMPARE(s.recentPools(), QStringList());
+    QCOMPARE(s.learnerName(), std::nullopt);
     QCOMPARE(s.takeWarning(), std::nullopt);
+    // An empty name is an answer: once given, it is not asked again.
+    s.setLearnerName(QString());
+    QCOMPARE(Settings(path()).learnerName(), std::optional<QString>(QString()));
 }
 
 void TestSettings::damagedValues_data()

@@ -29,6 +29,8 @@ public:
         std::optional<int> numberAnswer;         // answer of askNumber; nullopt = cancel
         bool printAnswer = false;                // the print dialog: print or cancel
         SaveChoice saveChoice = SaveChoice::Cancel; // answer to unsaved changes
+        std::optional<QString> textAnswer;       // answer of askText; nullopt = cancel
+        QList<QStringList> openManyAnswers;      // next answers of openFileNames (empty = cancel)
     };
 
     explicit FakeDialogs(Script* script) : s(script) {}
@@ -87,6 +89,17 @@ public:
     {
         s->shown << QStringLiteral("print");
         return s->printAnswer;
+    }
+
+    std::optional<QString> askText(QWidget*, const QString&, const QString& label, const QString&) override
+    {
+        record(QStringLiteral("text: ") + label);
+        return s->textAnswer;
+    }
+    QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QStringList&) override
+    {
+        s->shown << QStringLiteral("open: ") + caption;
+        return s->openManyAnswers.isEmpty() ? QStringList() : s->openManyAnswers.takeFirst();
     }
 
 private:

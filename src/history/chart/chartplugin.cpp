@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The chart plugin: the only code of the program that uses Qt Charts.
 #include <QAreaSeries>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -16,6 +17,7 @@
 #include <QValueAxis>
 
 #include "history/progresschart.h"
+#include "history/scorehistogram.h"
 
 namespace {
 
@@ -242,10 +244,65 @@ private:
     QLineSeries* overall_ = nullptr;
 };
 
-class QtChartsPlugin final : public QObject, public brimlow::ProgressChartPlugin {
+// The class report's scores: one bar per band of percentages.
+class ChartsScoreHistogram final : public brimlow::ScoreHistogram {
+public:
+    explicit ChartsScoreHistogram(QWidget* parent)
+    {
+        chart_ = new QChart;
+        chart_->legend()->hide();
+        chart_->setMargins(QMargins(4, 4, 4, 4));
+        series_ = new QBarSeries(chart_);
+        set_ = new QBarSet(QString(), series_);
+        set_->setColor(QColor(0x1f, 0x5f, 0xbf));
+        series_->append(set_);
+        series_->setBarWidth(0.9);
+        chart_->addSeries(series_);
+        bands_ = new QBarCategoryAxis(chart_);
+        chart_->addAxis(bands_, Qt::AlignBottom);
+        counts_ = new QValueAxis(chart_);
+        counts_->setLabelFormat(QStringLiteral("%d"));
+        chart_->addAxis(counts_, Qt::AlignLeft);
+        series_->attachAxis(bands_);
+        series_->attachAxis(counts_);
+        view_ = new QChartView(chart_, parent);
+        view_->setRenderHint(QPainter::Antialiasing);
+    }
+
+    QWidget* widget() override { return view_; }
+
+    void setBins(const QList<int>& counts, const QStringList& labels, const QString& title) override
+    {
+        set_->remove(0, set_->count());
+        int most = 0;
+        for (int c : counts) {
+            set_->append(c);
+            most = std::max(most, c);
+        }
+        bands_->clear();
+        bands_->append(labels);
+        // Whole learners only: ticks on whole numbers, and room above the highest bar.
+        const int top = std::max(1, most);
+        counts_->setRange(0, top);
+        counts_->setTickCount(std::min(top, 10) + 1);
+        chart_->setTitle(title);
+    }
+
+private:
+    QChartView* view_ = nullptr;
+    QChart* chart_ = nullptr;
+    QBarSeries* series_ = nullptr;
+    QBarSet* set_ = nullptr;
+    QBarCategoryAxis* bands_ = nullptr;
+    QValueAxis* counts_ = nullptr;
+};
+
+class QtChartsPlugin final : public QObject,
+                             public brimlow::ProgressChartPlugin,
+                             public brimlow::ScoreHistogramPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID BRIMLOW_PROGRESS_CHART_PLUGIN_IID)
-    Q_INTERFACES(brimlow::ProgressChartPlugin)
+    Q_INTERFACES(brimlow::ProgressChartPlugin brimlow::ScoreHistogramPlugin)
 
 public:
     std::unique_ptr<brimlow::ProgressChart> makeChart(QWidget* parent,
@@ -263,6 +320,11 @@ public:
     makeCalibrationChart(QWidget* parent, const brimlow::CalibrationChartNames& names) override
     {
         return std::make_unique<ChartsCalibrationChart>(parent, names);
+    }
+
+    std::unique_ptr<brimlow::ScoreHistogram> makeScoreHistogram(QWidget* parent) override
+    {
+        return std::make_unique<ChartsScoreHistogram>(parent);
     }
 };
 

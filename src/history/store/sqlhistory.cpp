@@ -1015,6 +1015,68 @@ std::vector<CalibrationRow> SqlHistory::calibration(const QString& poolPath, int
     return out;
 }
 
+std::vector<AnswerRow> SqlHistory::answers(const QString& poolPath, QString* error)
+{
+    std::vector<AnswerRow> out;
+    if (!ensureOpen()) {
+        if (error)
+            *error = HistoryTexts::tr("The history cannot be read.");
+        flushNotices();
+        return out;
+    }
+    for (const char* table : {"attempts", "answers", "pools"}) {
+        if (missingTables_.contains(QLatin1String(table))) {
+            if (error)
+                *error = HistoryTexts::tr("The history cannot be read: its table %1 is missing.")
+                             .arg(QLatin1String(table));
+            flushNotices();
+            return out;
+        }
+    }
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    // Without the questions' texts (a lost table) the answers still count: they carry the identity.
+    const bool texts = !missingTables_.contains(QStringLiteral("questions"));
+    const QString sql =
+        QStringLiteral(
+            "SELECT a.attempt_id, a.number, a.pool_number, a.identity, %1, a.chosen, %2, a.verdict "
+            "FROM answers a JOIN attempts t ON t.id = a.attempt_id JOIN pools p ON p.id = t.pool_id "
+            "%3 %4ORDER BY t.evaluated_ms DESC, t.id DESC, a.number")
+            .arg(texts ? QStringLiteral("qu.text") : QStringLiteral("''"),
+                 texts ? QStringLiteral("qu.right_letters") : QStringLiteral("''"),
+                 texts ? QStringLiteral("LEFT JOIN questions qu ON qu.pool_id = t.pool_id AND qu.identity = "
+                                        "a.identity")
+                       : QString(),
+                 poolPath.isEmpty() ? QString() : QStringLiteral("WHERE p.path = ? "));
+    bool ok = q.prepare(sql);
+    if (ok && !poolPath.isEmpty())
+        q.addBindValue(historyPoolPath(poolPath));
+    ok = ok && q.exec();
+    while (ok && q.next()) {
+        AnswerRow r;
+        r.attemptId = q.value(0).toLongLong();
+        r.number = q.value(1).toInt();
+        r.poolNumber = q.value(2).toInt();
+        r.identity = q.value(3).toLongLong();
+        r.question = q.value(4).toString();
+        r.chosen = q.value(5).toString();
+        r.rightLetters = q.value(6).toString();
+        const int v = q.value(7).toInt();
+        r.verdict = v == 0 ? Verdict::Right : v == 1 ? Verdict::Wrong : Verdict::NotAnswered;
+        out.push_back(std::move(r));
+    }
+    if (!ok || q.lastError().isValid()) {
+        out.clear();
+        const SqlFailure failure = failureOf(q);
+        q = QSqlQuery();
+        if (error)
+            *error = HistoryTexts::tr("The history cannot be read (%1).").arg(failure.why);
+        act(failure, false);
+    }
+    flushNotices();
+    return out;
+}
+
 std::vector<ProgressPoint> SqlHistory::progress(const QString& poolPath)
 {
     std::vector<ProgressPoint> out;

@@ -24,6 +24,7 @@ public:
 
     qint64 record(const brimlow::EvaluationSnapshot& snapshot, qint64 attemptKey) override;
     std::vector<AttemptRow> attempts(const QString& poolPath, int limit, int offset, QString* error) override;
+    std::vector<AnswerRow> answers(const QString& poolPath, QString* error) override;
     std::vector<ProgressPoint> progress(const QString& poolPath) override;
     std::vector<CalibrationRow> calibration(const QString& poolPath, int n) override;
     std::vector<QuestionStats> hardest(const QString& poolPath) override;
