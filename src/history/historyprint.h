@@ -16,11 +16,6 @@ std::string attemptsAsText(const std::vector<AttemptRow>& rows);
 std::string attemptsAsJson(const std::vector<AttemptRow>& rows, const std::vector<AnswerRow>& answers = {},
                            const QString& learner = {});
 
-// What `brimlow --history` prints: every attempt of every pool, newest first, as text or JSON. A
-// history that was never written has no attempts, and no file is made for it. A history that
-// cannot be read gives nothing, and `error` gets the reason.
-std::string historyListing(HistoryDb& db, bool json, QString* error);
-
 // The scheduler's view per pool as the command line prints it: a header line, then per pool its
 // title, file, questions due today, due in the next 7 days, never answered, the mean predicted
 // recall now (0 to 1, empty when no question has a state) and whether the file is missing,
