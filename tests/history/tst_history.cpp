@@ -832,6 +832,10 @@ void TestHistory::migratesCertaintyFromVersion2()
         Inspector in(dbPath());
         QVERIFY(in.run(QStringLiteral("ALTER TABLE answers DROP COLUMN certainty")));
         QVERIFY(in.run(QStringLiteral("ALTER TABLE attempts DROP COLUMN certainty_asked")));
+        // and without the scheduler's tables.
+        for (const char* sql : {"DROP TABLE memory_states", "DROP TABLE schedule_meta", "DROP TABLE stale_states",
+                                "ALTER TABLE attempts DROP COLUMN utc_offset"})
+            QVERIFY2(in.run(QString::fromLatin1(sql)), sql);
         QVERIFY(in.run(QStringLiteral("PRAGMA user_version = 2")));
     }
     NoticeLog log;

@@ -417,6 +417,8 @@ void TestHistorySchedule::migratesFromVersion2()
              {QStringLiteral("DROP TABLE memory_states"), QStringLiteral("DROP TABLE schedule_meta"),
               QStringLiteral("DROP TABLE stale_states"),
               QStringLiteral("ALTER TABLE attempts DROP COLUMN utc_offset"),
+              QStringLiteral("ALTER TABLE attempts DROP COLUMN certainty_asked"),
+              QStringLiteral("ALTER TABLE answers DROP COLUMN certainty"),
               QStringLiteral("PRAGMA user_version = 2")})
             QVERIFY2(in.run(sql), qPrintable(sql));
     }
@@ -427,7 +429,7 @@ void TestHistorySchedule::migratesFromVersion2()
     QCOMPARE(due.size(), std::size_t(1));
     QCOMPARE(due[0].scheduled, 3);
     Inspector in(dbPath());
-    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    QCOMPARE(in.value(QStringLiteral("PRAGMA user_version")).toInt(), HistoryDb::SchemaVersion);
     compareStates(in.states(path), replayed(reviews));
     // Attempts from before keep no offset; new ones do.
     QVERIFY(in.value(QStringLiteral("SELECT utc_offset FROM attempts ORDER BY id LIMIT 1")).isNull());
