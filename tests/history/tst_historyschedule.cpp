@@ -97,7 +97,7 @@ void addReviews(std::vector<fsrs::Review>& out, const brimlow::EvaluationSnapsho
     for (const brimlow::QuestionOutcome& o : e.questions)
         out.push_back({HistoryDb::questionIdentity(o.question), e.evaluatedAtMs,
                        machineOffset(e.evaluatedAtMs),
-                       o.verdict == brimlow::Verdict::Right ? fsrs::Grade::Good : fsrs::Grade::Again});
+                       brimlow::gradeFor(o.verdict == brimlow::Verdict::Right, o.certainty)});
 }
 
 // What replaying the reviews in time order gives (those at the same moment in the order given).
@@ -150,6 +150,7 @@ private slots:
     void statesFollowTheLog_data();
     void statesFollowTheLog();
     void forgetDropsStates();
+    void certaintyGivesGrades();
     void staleStatesRebuilt_data();
     void staleStatesRebuilt();
     void migratesFromVersion2();
@@ -335,6 +336,43 @@ void TestHistorySchedule::forgetDropsStates()
     due = db.dueSummaries(at(48), &error);
     QVERIFY(due.empty());
     QVERIFY(error.isEmpty());
+}
+
+// How sure the learner was reaches the scheduler: right at "not sure" is Hard, at "sure" Easy,
+// both when an attempt is recorded and when the states are replayed from the log.
+void TestHistorySchedule::certaintyGivesGrades()
+{
+    const QString path = writePool(QStringLiteral("c.bml"), QStringLiteral("C"), plainQuestions(4));
+    auto s = loadPool(path);
+    std::vector<fsrs::Review> reviews;
+    HistoryDb db(dbPath());
+    const brimlow::Certainty levels[2][4] = {
+        {brimlow::Certainty::NotSure, brimlow::Certainty::FairlySure, brimlow::Certainty::Sure,
+         brimlow::Certainty::Sure},
+        {brimlow::Certainty::Sure, brimlow::Certainty::NotSure, brimlow::Certainty::NotAsked,
+         brimlow::Certainty::FairlySure}};
+    const QString verdicts[2] = {QStringLiteral("RRRW"), QStringLiteral("RRWR")};
+    for (int a = 0; a < 2; ++a) {
+        brimlow::EvaluationSnapshot e = wholeSnapshot(*s, path, verdicts[a], at(a * 72));
+        e.certaintyAsked = true;
+        for (int i = 0; i < 4; ++i)
+            e.questions[std::size_t(i)].certainty = levels[a][i];
+        QVERIFY(db.record(e) != 0);
+        addReviews(reviews, e);
+    }
+    const auto expected = replayed(reviews);
+    // Not what the same answers give without certainties.
+    QVERIFY(expected.at(reviews[0].identity).memory.stability !=
+            replayed({{reviews[0].identity, reviews[0].utcMs, reviews[0].utcOffsetSeconds, fsrs::Grade::Good}})
+                .at(reviews[0].identity)
+                .memory.stability);
+    compareStates(Inspector(dbPath()).states(path), expected);
+    // Rebuilt from the log: the stored certainties give the same grades.
+    Inspector(dbPath()).run(QStringLiteral("DELETE FROM memory_states"));
+    Inspector(dbPath()).run(QStringLiteral("DELETE FROM schedule_meta"));
+    QString error;
+    QCOMPARE(db.dueSummaries(at(150), &error).size(), std::size_t(1));
+    compareStates(Inspector(dbPath()).states(path), expected);
 }
 
 void TestHistorySchedule::staleStatesRebuilt_data()
