@@ -346,11 +346,10 @@ void TestHistorySchedule::certaintyGivesGrades()
     auto s = loadPool(path);
     std::vector<fsrs::Review> reviews;
     HistoryDb db(dbPath());
-    const brimlow::Certainty levels[2][4] = {
-        {brimlow::Certainty::NotSure, brimlow::Certainty::FairlySure, brimlow::Certainty::Sure,
-         brimlow::Certainty::Sure},
-        {brimlow::Certainty::Sure, brimlow::Certainty::NotSure, brimlow::Certainty::NotAsked,
-         brimlow::Certainty::FairlySure}};
+    const brimlow::Certainty levels[2][4] = {{brimlow::Certainty::NotSure, brimlow::Certainty::FairlySure,
+                                              brimlow::Certainty::Sure, brimlow::Certainty::Sure},
+                                             {brimlow::Certainty::Sure, brimlow::Certainty::NotSure,
+                                              brimlow::Certainty::NotAsked, brimlow::Certainty::FairlySure}};
     const QString verdicts[2] = {QStringLiteral("RRRW"), QStringLiteral("RRWR")};
     for (int a = 0; a < 2; ++a) {
         brimlow::EvaluationSnapshot e = wholeSnapshot(*s, path, verdicts[a], at(a * 72));
@@ -362,10 +361,11 @@ void TestHistorySchedule::certaintyGivesGrades()
     }
     const auto expected = replayed(reviews);
     // Not what the same answers give without certainties.
-    QVERIFY(expected.at(reviews[0].identity).memory.stability !=
-            replayed({{reviews[0].identity, reviews[0].utcMs, reviews[0].utcOffsetSeconds, fsrs::Grade::Good}})
-                .at(reviews[0].identity)
-                .memory.stability);
+    QVERIFY(
+        expected.at(reviews[0].identity).memory.stability !=
+        replayed({{reviews[0].identity, reviews[0].utcMs, reviews[0].utcOffsetSeconds, fsrs::Grade::Good}})
+            .at(reviews[0].identity)
+            .memory.stability);
     compareStates(Inspector(dbPath()).states(path), expected);
     // Rebuilt from the log: the stored certainties give the same grades.
     Inspector(dbPath()).run(QStringLiteral("DELETE FROM memory_states"));
