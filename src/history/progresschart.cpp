@@ -15,39 +15,38 @@ struct ChartTexts {
 
 } // namespace
 
-std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names,
-                                                 QString& error)
+namespace {
+
+// The chart plugin, loaded at the first chart; nothing when it cannot be, and then `error` says why.
+ProgressChartPlugin* chartPlugin(QString& error)
 {
     QString why;
     ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
-    if (!plugin) {
+    if (!plugin)
         error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
-        return nullptr;
-    }
-    return plugin->makeChart(parent, names);
+    return plugin;
+}
+
+} // namespace
+
+std::unique_ptr<ProgressChart> makeProgressChart(QWidget* parent, const ProgressChartNames& names,
+                                                 QString& error)
+{
+    ProgressChartPlugin* plugin = chartPlugin(error);
+    return plugin ? plugin->makeChart(parent, names) : nullptr;
 }
 
 std::unique_ptr<DueChart> makeDueChart(QWidget* parent, const QString& seriesName, QString& error)
 {
-    QString why;
-    ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
-    if (!plugin) {
-        error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
-        return nullptr;
-    }
-    return plugin->makeDueChart(parent, seriesName);
+    ProgressChartPlugin* plugin = chartPlugin(error);
+    return plugin ? plugin->makeDueChart(parent, seriesName) : nullptr;
 }
 
 std::unique_ptr<CalibrationChart> makeCalibrationChart(QWidget* parent, const CalibrationChartNames& names,
                                                        QString& error)
 {
-    QString why;
-    ProgressChartPlugin* plugin = loadPlugin<ProgressChartPlugin>(QStringLiteral("brimlow_chart"), why);
-    if (!plugin) {
-        error = ChartTexts::tr("The chart cannot be shown: %1").arg(why);
-        return nullptr;
-    }
-    return plugin->makeCalibrationChart(parent, names);
+    ProgressChartPlugin* plugin = chartPlugin(error);
+    return plugin ? plugin->makeCalibrationChart(parent, names) : nullptr;
 }
 
 } // namespace brimlow
