@@ -454,6 +454,13 @@ std::string field(std::string_view text, bool afterHtml, std::string_view pictur
     return out;
 }
 
+// Whether a formatted text goes out as written: GIFT's reader trims a field, so whitespace at its
+// ends, which may show in the plain text, would not come back; its plain text goes out then.
+bool carriedAsWritten(const FormattedText& text)
+{
+    return text.formatted() && !text.namesFiles && trimmed(text.source).size() == text.source.size();
+}
+
 // A formatted text as the question's file wrote it, behind its format marker. Pictures it carried
 // ("@@PLUGINFILE@@/..."), which GIFT cannot hold, are named by the files stored beside it.
 std::string formattedField(const FormattedText& text)
@@ -506,7 +513,7 @@ ExportResult WriteGift(const PoolState& s)
         }
         const FormattedQuestion* f = q.formatted;
         bool html = asHtml(q.text, q.picture);
-        if (f && f->text.formatted() && !f->text.namesFiles) {
+        if (f && carriedAsWritten(f->text)) {
             g += formattedField(f->text);
             html = true;
         } else {
@@ -527,9 +534,8 @@ ExportResult WriteGift(const PoolState& s)
             const ExportedQuestion::Answer& a = q.answers[j];
             g.append("\t").append(a.right ? rightMark : wrongMark);
             if (f) {
-                g.append(f->answers[j].formatted() && !f->answers[j].namesFiles
-                             ? formattedField(f->answers[j])
-                             : field(a.text, html));
+                g.append(carriedAsWritten(f->answers[j]) ? formattedField(f->answers[j])
+                                                         : field(a.text, html));
                 if (!f->feedback[j].source.empty())
                     g.append("#").append(text(f->feedback[j]));
             } else {

@@ -515,6 +515,22 @@ QByteArray pictureBytes(const std::string& stored, const std::map<std::string, s
     return file.read(MaxEmbeddedChars / 4 * 3);
 }
 
+// Whether a formatted text goes out as written: it names no files, holds only characters XML can
+// hold, and every "@@PLUGINFILE@@" picture it shows can be carried along. Otherwise its plain text
+// goes out, which keeps the question's picture by name and reads back the same.
+bool carriedAsWritten(const FormattedText& text, const std::map<std::string, std::string>* pictures)
+{
+    if (!text.formatted() || text.namesFiles)
+        return false;
+    if (xmlSafe(text.source) != qs(text.source))
+        return false;
+    for (const auto& [source, stored] : text.pictures)
+        if (qs(source).startsWith(QLatin1String("@@PLUGINFILE@@")) &&
+            pictureBytes(stored, pictures).isEmpty())
+            return false;
+    return true;
+}
+
 // Starts `element` with a formatted text as the question's file wrote it, and the files its
 // "@@PLUGINFILE@@" pictures need. The caller ends the element.
 void startFormattedElement(QXmlStreamWriter& w, const char* element, const FormattedText& text,
@@ -653,7 +669,7 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         w.writeEndElement();
 
         const FormattedQuestion* f = q.formatted;
-        if (f && f->text.formatted() && !f->text.namesFiles) {
+        if (f && carriedAsWritten(f->text, pictures)) {
             // The formatted text carries its pictures itself.
             startFormattedElement(w, "questiontext", f->text, pictures);
             w.writeEndElement();
@@ -679,7 +695,7 @@ ExportResult WriteMoodleXml(const PoolState& s, const std::string& pictureFolder
         for (std::size_t j = 0; j < q.answers.size(); ++j) {
             const ExportedQuestion::Answer& a = q.answers[j];
             const QString weight = a.right ? rightWeight : wrongWeight;
-            if (f && f->answers[j].formatted() && !f->answers[j].namesFiles)
+            if (f && carriedAsWritten(f->answers[j], pictures))
                 startFormattedElement(w, "answer", f->answers[j], pictures, weight);
             else
                 startTextElement(w, "answer", a.text, weight);
