@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::checkPool("fuzz_gift", bytes, *s, r);
     fuzzing::checkRoundTrip(
         "fuzz_gift", "GIFT", *s, [](PoolState& p, std::string_view b) { return ReadGift(p, b); },
-        [](const PoolState& p) { return WriteGift(p); });
+        [](const PoolState& p) { return WriteGift(p); }, fuzzing::noPicturesInFormattedTexts(*s));
     if (fuzzing::xmlCanHold(*s))
         fuzzing::checkRoundTrip(
             "fuzz_gift", "Moodle XML", *s,
             [](PoolState& p, std::string_view b) { return ReadMoodleXml(p, b); },
             [](const PoolState& p) { return WriteMoodleXml(p, NoFolder); },
-            fuzzing::pictureNamesSurviveXml(*s, NoFolder));
+            fuzzing::pictureNamesSurviveXml(*s, NoFolder) && fuzzing::noPicturesInFormattedTexts(*s));
     return 0;
 }

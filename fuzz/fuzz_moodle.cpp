@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::checkRoundTrip(
         "fuzz_moodle", "Moodle XML", *s, [](PoolState& p, std::string_view b) { return ReadMoodleXml(p, b); },
         [](const PoolState& p) { return WriteMoodleXml(p, NoFolder); },
-        fuzzing::pictureNamesSurviveXml(*s, NoFolder));
+        fuzzing::pictureNamesSurviveXml(*s, NoFolder) && fuzzing::noPicturesInFormattedTexts(*s));
     fuzzing::checkRoundTrip(
         "fuzz_moodle", "GIFT", *s, [](PoolState& p, std::string_view b) { return ReadGift(p, b); },
-        [](const PoolState& p) { return WriteGift(p); });
+        [](const PoolState& p) { return WriteGift(p); }, fuzzing::noPicturesInFormattedTexts(*s));
     return 0;
 }

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "interchange/bmlwriter.h"
 #include "files/fileerrortext.h"
+#include "interchange/bmlwriter.h"
 #include "interchange/interchange.h"
 #include "interchange/textconvert.h"
 #include "invariants.h"
@@ -118,6 +118,22 @@ inline bool pictureNamesSurviveXml(const PoolState& s, const std::string& folder
     for (int i = 1; i <= s.QuestionCount; ++i)
         if (!s.Questions[i].Picture.empty() && !ResolvePicturePath(folder, s.Questions[i].Picture).empty())
             return false;
+    return true;
+}
+
+// Pictures a formatted text carries are named by their content when read; written without a
+// picture folder (the fuzzer keeps none on disk) they go out under the name the text gives them,
+// so such a question's picture name need not come back the same.
+inline bool noPicturesInFormattedTexts(const PoolState& s)
+{
+    for (int i = 1; i <= s.QuestionCount; ++i)
+        if (const auto& f = s.Questions[i].Formatted) {
+            if (!f->text.pictures.empty() || !f->generalFeedback.pictures.empty())
+                return false;
+            for (const auto& t : f->answers)
+                if (!t.pictures.empty())
+                    return false;
+        }
     return true;
 }
 
