@@ -468,14 +468,15 @@ private:
     bool sawElement_ = false;
 };
 
-// Characters XML 1.0 cannot hold become U+FFFD.
-QString xmlSafe(std::string_view utf8)
+// Characters XML 1.0 cannot hold become U+FFFD, or `instead` (formatted text shows them as
+// spaces, and so reads back the same with a space).
+QString xmlSafe(std::string_view utf8, QChar instead = QChar::ReplacementCharacter)
 {
     QString s = qs(utf8);
     for (QChar& c : s) {
         const char16_t u = c.unicode();
         if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
-            c = QChar::ReplacementCharacter;
+            c = instead;
     }
     return s;
 }
@@ -544,7 +545,7 @@ void startFormattedElement(QXmlStreamWriter& w, const char* element, const Forma
                                                                              : QStringLiteral("plain_text"));
     w.writeStartElement(QStringLiteral("text"));
     if (text.formatted())
-        w.writeCDATA(xmlSafe(text.source));
+        w.writeCDATA(xmlSafe(text.source, u' '));
     else
         w.writeCharacters(xmlSafe(text.source));
     w.writeEndElement();
