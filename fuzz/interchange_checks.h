@@ -97,17 +97,33 @@ inline std::string difference(const PoolState& a, const PoolState& b, bool pictu
 }
 
 // Text XML 1.0 cannot hold (control characters, and the noncharacters U+FFFE and U+FFFF, UTF-8
-// EF BF BE and EF BF BF): such a pool cannot go through Moodle XML as it is.
+// EF BF BE and EF BF BF): such a pool cannot go through Moodle XML as it is. Formatted texts go
+// into the file as written, so theirs count too.
+inline bool xmlCanHold(std::string_view t)
+{
+    for (char c : t)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return t.find("\xEF\xBF\xBE") == std::string_view::npos &&
+           t.find("\xEF\xBF\xBF") == std::string_view::npos;
+}
+
 inline bool xmlCanHold(const PoolState& s)
 {
-    for (int i = 1; i <= s.QuestionCount; ++i)
-        for (const std::string* t : {&s.Questions[i].Text, &s.Questions[i].Remark, &s.Questions[i].Picture}) {
-            for (char c : *t)
-                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
-                    return false;
-            if (t->find("\xEF\xBF\xBE") != std::string::npos || t->find("\xEF\xBF\xBF") != std::string::npos)
+    for (int i = 1; i <= s.QuestionCount; ++i) {
+        const dbrec& q = s.Questions[i];
+        for (const std::string* t : {&q.Text, &q.Remark, &q.Picture})
+            if (!xmlCanHold(*t))
                 return false;
+        if (const auto& f = q.Formatted) {
+            if (!xmlCanHold(f->text.source) || !xmlCanHold(f->generalFeedback.source))
+                return false;
+            for (const auto* list : {&f->answers, &f->feedback})
+                for (const FormattedText& t : *list)
+                    if (!xmlCanHold(t.source))
+                        return false;
         }
+    }
     return true;
 }
 
